@@ -1,0 +1,17 @@
+#include "engine/application.h"
+
+namespace engine {
+
+namespace {
+Application* current = nullptr;
+}  // namespace
+
+Application::Application() { current = this; }
+
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
+Application* Application::instance() { return current; }
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// director.h - runs the scenes and owns the engine's services.
+//
+// There is one director at a time, reachable as Director::current(); a
+// backend makes it, drives it frame by frame with tick() and feeds it
+// touches, and draws what buildDrawList() gives. Game code reaches the
+// scheduler, actions, textures, audio and store through it.
+//
+// Scene changes asked for with replaceScene() take effect at the end of the
+// frame, never in the middle of a handler of the scene that asked. While a
+// transition runs, a further request waits for it to end (the latest
+// request wins). When a transition starts, the outgoing scene's pending
+// one-shot calls are dropped: a screen that is leaving starts nothing new,
+// though its running actions play on while it fades or is covered.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/action_manager.h"
+#include "engine/audio_engine.h"
+#include "engine/geometry.h"
+#include "engine/key_value_store.h"
+#include "engine/random.h"
+#include "engine/scheduler.h"
+#include "engine/texture_cache.h"
+#include "engine/touch_dispatcher.h"
+#include "engine/view.h"
+
+namespace engine {
+
+class DrawList;
+class Scene;
+class TransitionScene;
+
+struct DirectorSettings {
+    Size visibleSize{600, 800};                // points
+    std::string assetRoot = "assets";          // pictures, sounds, particle files
+    std::string storePath;                     // "" keeps the store in memory only
+    std::unique_ptr<AudioDriver> audioDriver;  // null: a silent RecordingAudioDriver
+    std::uint32_t seed = 1;                    // particle random numbers
+};
+
+class Director {
+public:
+    explicit Director(DirectorSettings settings);
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // The director made last and not yet destroyed; null when there is none.
+    static Director* current();
+
+    Size visibleSize() const { return visibleSize_; }
+    // Always the origin: the whole visible area is the game's.
+    Vec2 visibleOrigin() const { return {}; }
+
+    // Seconds between frames; backends step the game by this.
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double animationInterval() const { return animationInterval_; }
+    // Holds the game: time goes on, but no call, action or frame runs.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Frame rate shown by the backend (in the window title on the desktop).
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayingStats() const { return displayStats_; }
+
+    View* view() const { return view_.get(); }
+    void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+
+    // The first scene; it starts at once, without a transition.
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // A plain scene replaces the running one at the end of the frame; a
+    // TransitionScene (transition.h) replaces it through its animation.
+    void replaceScene(std::unique_ptr<Scene> scene);
+    // The scene that touches go to: null while a transition runs.
+    Scene* runningScene() const;
+    // The scene shown: the running scene, or the transition's incoming one.
+    Scene* shownScene() const;
+    bool isInTransition() const { return transition_ != nullptr; }
+
+    // Seconds of game time since the director was made.
+    double time() const { return time_; }
+    // One frame: due calls, actions, frame updates, the transition, and
+    // then any scene change that was asked for.
+    void tick(double dt);
+    // A finger's event at a point in the screen's space (points, y up).
+    void handleTouch(TouchPhase phase, int id, Vec2 location);
+    // What the frame shows, in drawing order.
+    void buildDrawList(DrawList& drawList);
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actionManager_; }
+    TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
+    TextureCache& textureCache() { return textureCache_; }
+    AudioEngine& audio() { return audio_; }
+    KeyValueStore& store() { return store_; }
+    Random& random() { return random_; }
+
+private:
+    void startRequestedScene();
+    void dropPendingCalls(Node& tree);
+
+    Size visibleSize_;
+    double animationInterval_ = 1.0 / 60;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    double time_ = 0;
+
+    // Services first: the scenes below are destroyed before them.
+    Scheduler scheduler_;
+    ActionManager actionManager_;
+    TouchDispatcher touchDispatcher_;
+    TextureCache textureCache_;
+    AudioEngine audio_;
+    KeyValueStore store_;
+    Random random_;
+    std::unique_ptr<View> view_;
+
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<TransitionScene> transition_;
+    std::unique_ptr<Scene> requested_;
+};
+
+}  // namespace engine

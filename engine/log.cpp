@@ -1,0 +1,43 @@
+#include "engine/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/trace.h"
+
+namespace engine {
+
+namespace {
+LineSink& logSink() {
+    static LineSink sink;
+    return sink;
+}
+}  // namespace
+
+std::string formatText(const char* format, std::va_list args) {
+    std::va_list count;
+    va_copy(count, args);
+    const int length = std::vsnprintf(nullptr, 0, format, count);
+    va_end(count);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.pop_back();
+    return text;
+}
+
+void log(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string line = formatText(format, args);
+    va_end(args);
+    if (logSink())
+        logSink()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+    trace("log %s", line.c_str());
+}
+
+void setLogSink(LineSink sink) { logSink() = std::move(sink); }
+
+}  // namespace engine
