@@ -1,0 +1,18 @@
+#include "bridge/desktop_bridge.h"
+
+#include "engine/log.h"
+
+namespace bridge {
+
+void DesktopBridge::onShowBanner(int placement) { engine::log("bridge: banner advertisement %d shown", placement); }
+
+void DesktopBridge::onHideBanner() { engine::log("bridge: banner advertisement hidden"); }
+
+void DesktopBridge::onShowFullScreenAd() { engine::log("bridge: full-screen advertisement shown"); }
+
+void DesktopBridge::onShare(const std::string& title, const std::string& link, const std::string&,
+                            const std::string&, const std::string& picture) {
+    engine::log("bridge: share \"%s\" %s with picture %s", title.c_str(), link.c_str(), picture.c_str());
+}
+
+}  // namespace bridge
