@@ -1,0 +1,112 @@
+#include "engine/backend/run_options.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool parseSeconds(const std::string& text, double* seconds) {
+    std::istringstream in(text);
+    return (in >> *seconds) && in.eof() && *seconds >= 0;
+}
+
+bool parseSize(const std::string& text, Size* size) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    const long width = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    const long height = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || width < 16 || height < 16 || width > 8192 || height > 8192) return false;
+    *size = Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
+}
+
+bool parseScreenshot(const std::string& text, Screenshot* shot) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+    shot->path = text.substr(colon + 1);
+    return parseSeconds(text.substr(0, colon), &shot->time);
+}
+
+bool parseSeed(const std::string& text, std::uint32_t* seed) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || text[0] == '-' || value > 0xffffffffUL) return false;
+    *seed = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std::string* error) {
+    RunOptions parsed;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--headless") {
+            parsed.headless = true;
+            continue;
+        }
+        if (option == "--trace") {
+            parsed.trace = true;
+            continue;
+        }
+        const bool takesValue = option == "--size" || option == "--until" || option == "--replay" ||
+                                option == "--record" || option == "--dump-scene" || option == "--screenshot" ||
+                                option == "--seed";
+        if (!takesValue) {
+            *error = "unknown option " + option;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            *error = option + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool ok = true;
+        if (option == "--size") ok = parseSize(value, &parsed.size);
+        if (option == "--until") ok = parseSeconds(value, &parsed.until);
+        if (option == "--replay") parsed.replayPath = value;
+        if (option == "--record") parsed.recordPath = value;
+        if (option == "--dump-scene") {
+            double time = 0;
+            ok = parseSeconds(value, &time);
+            parsed.sceneDumps.push_back(time);
+        }
+        if (option == "--screenshot") {
+            Screenshot shot;
+            ok = parseScreenshot(value, &shot);
+            parsed.screenshots.push_back(shot);
+        }
+        if (option == "--seed") ok = parseSeed(value, &parsed.seed);
+        if (!ok) {
+            *error = "bad value \"" + value + "\" for " + option;
+            return false;
+        }
+    }
+    if (parsed.headless && parsed.until < 0) {
+        *error = "--headless needs --until T: a headless run has no window to close";
+        return false;
+    }
+    *options = std::move(parsed);
+    return true;
+}
+
+std::string usageText() {
+    return "usage: pedimora [options]\n"
+           "  (none)                  open the window and play\n"
+           "  --size WxH              visible size in points (default 600x800)\n"
+           "  --headless              no window, no audio device, virtual clock; needs --until\n"
+           "  --until T               stop after T seconds of game time\n"
+           "  --replay FILE           play the touches of a replay file\n"
+           "  --record FILE           write the player's touches to a replay file\n"
+           "  --trace                 print one line per engine event\n"
+           "  --dump-scene T          at time T print the running scene graph as JSON (repeatable)\n"
+           "  --screenshot T:FILE.png at time T save the frame as PNG (repeatable)\n"
+           "  --seed N                seed of the particle random numbers (default 1)\n"
+           "Replay lines: TIME EVENT X Y [FINGER], EVENT down|move|up, X Y in 768x1024 design units.\n";
+}
+
+}  // namespace engine

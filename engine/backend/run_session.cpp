@@ -1,0 +1,72 @@
+#include "engine/backend/run_session.h"
+
+#include <cstdio>
+
+#include "engine/design_space.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/scene_dump.h"
+
+namespace engine {
+
+namespace {
+// Frame clocks are sums of 1/60 s: 2.0 s may read 1.9999999.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+RunSession::RunSession(const RunOptions& options, Director& director, Capture capture)
+    : options_(options),
+      director_(director),
+      capture_(std::move(capture)),
+      dumped_(options.sceneDumps.size(), false),
+      shot_(options.screenshots.size(), false) {}
+
+bool RunSession::open(std::string* error) {
+    if (!options_.replayPath.empty()) {
+        std::vector<ReplayEvent> events;
+        if (!loadReplay(options_.replayPath, &events, error)) return false;
+        replay_ = std::make_unique<ReplayPlayer>(std::move(events));
+    }
+    if (!options_.recordPath.empty() && !recorder_.open(options_.recordPath)) {
+        *error = "cannot write " + options_.recordPath;
+        return false;
+    }
+    return true;
+}
+
+void RunSession::beforeFrame() {
+    if (replay_) replay_->deliverDue(director_);
+}
+
+void RunSession::afterFrame() {
+    const double now = director_.time() + kTimeTolerance;
+    for (std::size_t i = 0; i < options_.sceneDumps.size(); ++i) {
+        if (dumped_[i] || options_.sceneDumps[i] > now) continue;
+        dumped_[i] = true;
+        if (const Scene* scene = director_.shownScene())
+            std::fputs(dumpSceneJson(*scene, director_.visibleSize()).c_str(), stdout);
+        std::fflush(stdout);
+    }
+    for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+        if (shot_[i] || options_.screenshots[i].time > now) continue;
+        shot_[i] = true;
+        const std::string& path = options_.screenshots[i].path;
+        Image frame;
+        std::string error;
+        if (!capture_ || !capture_(&frame))
+            log("screenshot %s: the frame could not be read", path.c_str());
+        else if (!savePng(path, frame, &error))
+            log("screenshot %s: %s", path.c_str(), error.c_str());
+    }
+}
+
+bool RunSession::finished() const {
+    return options_.until >= 0 && director_.time() + kTimeTolerance >= options_.until;
+}
+
+void RunSession::recordTouch(TouchPhase phase, int finger, Vec2 points) {
+    recorder_.record({director_.time(), phase, pointsToDesign(points, director_.visibleSize()), finger});
+}
+
+}  // namespace engine
