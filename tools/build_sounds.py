@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Builds one of Pedimora's sounds: synthesise, encode, check.
+
+Usage: build_sounds.py [--ffmpeg PATH] OUTPUT
+  OUTPUT's file name picks the recipe (see RECIPES) and its extension the
+  encoding (.mp3 with libmp3lame, .m4a with AAC). assets/CMakeLists.txt runs
+  this once per sound.
+
+Every sound is made here from synthesis, nothing is recorded. Each recipe is
+one function returning the sound's channels; it is then scaled to its peak
+level, written to a temporary WAV, encoded with ffmpeg, decoded again and
+checked: the decoded peak must stay at -3 dBFS or lower and the length must
+match. Noise uses fixed seeds, and ffmpeg runs bit-exact without metadata, so
+the same script always makes the same bytes.
+
+Dependencies: Python 3 standard library, tools/synth.py, the ffmpeg program.
+"""
+
+import argparse
+import array
+import math
+import pathlib
+import random
+import subprocess
+import sys
+import tempfile
+
+from synth import (SAMPLE_RATE, SINE, Envelope, Timbre, Track, add_noise, add_note, midi_to_hz,
+                   mix, note_to_midi, normalise, write_wav)
+
+# Effects peak a little under the -3 dBFS ceiling because lossy encoding can
+# overshoot by a fraction of a dB; the music sits well under the effects so
+# that a click is always heard above it.
+CEILING_DBFS = -3.0
+EFFECT_PEAK_DBFS = -4.5
+MUSIC_PEAK_DBFS = -11.0
+
+# The decoded length may differ from the synthesised one by at most this
+# much (encoders round to frames; gapless decoders trim it back).
+LENGTH_TOLERANCE_SECONDS = 0.03
+
+
+def click():
+    """A soft wooden tick, 50 ms: a quickly fading 1.1 kHz knock, a fainter
+    overtone and a breath of low-passed noise for the contact."""
+    track = Track(0.050)
+    knock = Envelope(attack=0.001, decay=0.010, sustain=0.0, release=0.030)
+    add_note(track, 0.0, 1100.0, 0.012, SINE, knock, gain=1.0)
+    add_note(track, 0.0, 2600.0, 0.006, SINE, Envelope(0.001, 0.004, 0.0, 0.015), gain=0.3)
+    add_noise(track, 0.0, 0.004, Envelope(0.0005, 0.002, 0.0, 0.004), gain=0.25,
+              cutoff_hz=3000.0, rng=random.Random(1))
+    return [track.samples]
+
+
+def button_pop():
+    """A round bubble pop, 75 ms: a mellow tone gliding up an octave under a
+    short fade, with a tiny tick at the start."""
+    track = Track(0.075)
+    tone = Timbre([(1, 1.0), (2, 0.15)])
+    add_note(track, 0.0, 380.0, 0.040, tone, Envelope(0.004, 0.030, 0.0, 0.030), gain=1.0,
+             glide_to=760.0)
+    add_noise(track, 0.0, 0.003, Envelope(0.0005, 0.002, 0.0, 0.003), gain=0.15,
+              cutoff_hz=2500.0, rng=random.Random(2))
+    return [track.samples]
+
+
+# The background music: 12 bars of 4/4 at 96 beats a minute, exactly 30 s.
+# A four-chord cycle (C, Am, F, G) turns three times under a C-major
+# pentatonic melody in three phrases (question, higher answer, a return that
+# ends on G and so leads back to the start). Bars 1-4 are sparse; a soft harp
+# arpeggio joins in bar 5, which keeps the repeat from sounding the same
+# every few seconds.
+MUSIC_BPM = 96
+BEATS_PER_BAR = 4
+
+# (pad voicing, bass root): close voicings so the pad moves by small steps.
+CHORD_CYCLE = [
+    (["C4", "E4", "G4"], "C3"),
+    (["C4", "E4", "A4"], "A2"),
+    (["C4", "F4", "A4"], "F2"),
+    (["B3", "D4", "G4"], "G2"),
+]
+
+# One string per bar: NOTE:BEATS, "-" is a rest.
+MELODY = [
+    "G4:1 C5:1 E5:1 D5:1",
+    "C5:1.5 A4:0.5 E5:2",
+    "A4:1 C5:1 D5:1 C5:1",
+    "D5:3 -:1",
+    "E5:1 G5:1 A5:1 G5:1",
+    "E5:1.5 D5:0.5 C5:2",
+    "A4:1 C5:1 D5:1 E5:1",
+    "G5:2 D5:2",
+    "G4:1 C5:1 E5:1 D5:1",
+    "C5:1.5 A4:0.5 E5:1 G5:1",
+    "A5:1 G5:1 E5:1 D5:1",
+    "G5:1.5 E5:0.5 D5:2",
+]
+
+# Indices into the pad voicing plus its root an octave up, one per eighth.
+ARPEGGIO_PATTERN = [0, 1, 2, 3, 2, 1, 2, 1]
+ARPEGGIO_FROM_BAR = 4  # zero-based: the arpeggio joins in the fifth bar
+
+
+def background_music():
+    """The 30 s looping tune: mallet melody, warm pad, round bass, harp."""
+    beat = 60.0 / MUSIC_BPM
+    bar = BEATS_PER_BAR * beat
+    seconds = len(MELODY) * bar
+    cycles = len(MELODY) // len(CHORD_CYCLE)
+    melody, harp = Track(seconds, loops=True), Track(seconds, loops=True)
+    # Pad and bass repeat exactly with the chord cycle: rendered once as a
+    # loop of their own, their tails wrap just as they would in the tune.
+    pad, bass = Track(len(CHORD_CYCLE) * bar, loops=True), Track(len(CHORD_CYCLE) * bar, loops=True)
+
+    mallet = Timbre([(1, 1.0), (2, 0.35), (3, 0.12), (4, 0.05)])
+    mallet_shape = Envelope(attack=0.012, decay=0.45, sustain=0.25, release=0.40)
+    for index, line in enumerate(MELODY):
+        at = index * bar
+        for token in line.split():
+            name, beats = token.split(":")
+            if name != "-":
+                add_note(melody, at, midi_to_hz(note_to_midi(name)), float(beats) * beat * 0.9,
+                         mallet, mallet_shape, gain=0.5)
+            at += float(beats) * beat
+
+    warm = Timbre([(1, 1.0), (2, 0.2), (3, 0.06)])
+    pad_shape = Envelope(attack=0.6, decay=1.0, sustain=0.8, release=0.8)
+    round_bass = Timbre([(1, 1.0), (2, 0.45), (3, 0.15)])
+    bass_shape = Envelope(attack=0.02, decay=0.7, sustain=0.4, release=0.3)
+    for index, (voicing, root) in enumerate(CHORD_CYCLE):
+        at = index * bar
+        # Two copies a few cents apart beat slowly against each other: warmth
+        # without a vibrato.
+        for name in voicing:
+            for cents in (-4.0, 4.0):
+                add_note(pad, at, midi_to_hz(note_to_midi(name)), bar, warm, pad_shape, gain=0.08,
+                         detune_cents=cents)
+        bass_root = note_to_midi(root)
+        add_note(bass, at, midi_to_hz(bass_root), 2 * beat * 0.9, round_bass, bass_shape, gain=0.35)
+        add_note(bass, at + 2 * beat, midi_to_hz(bass_root + 7), 2 * beat * 0.9, round_bass,
+                 bass_shape, gain=0.3)
+
+    string = Timbre([(1, 1.0), (2, 0.5), (3, 0.25), (5, 0.08)])
+    pluck = Envelope(attack=0.004, decay=0.22, sustain=0.0, release=0.15)
+    for index in range(ARPEGGIO_FROM_BAR, len(MELODY)):
+        voicing, _ = CHORD_CYCLE[index % len(CHORD_CYCLE)]
+        notes = [note_to_midi(name) for name in voicing]
+        notes.append(notes[0] + 12)
+        for eighth, pick in enumerate(ARPEGGIO_PATTERN):
+            add_note(harp, index * bar + eighth * beat / 2, midi_to_hz(notes[pick]), 0.3, string,
+                     pluck, gain=0.16)
+
+    return mix([(melody, 0.2), (pad.repeated(cycles), 0.0), (bass.repeated(cycles), 0.0),
+                (harp, -0.35)], channels=2)
+
+
+# file name -> (recipe, peak level in dBFS)
+RECIPES = {
+    "click.mp3": (click, EFFECT_PEAK_DBFS),
+    "Button.m4a": (button_pop, EFFECT_PEAK_DBFS),
+    "main.mp3": (background_music, MUSIC_PEAK_DBFS),
+}
+
+# 80 kbit/s per channel keeps soft synthetic tones clean in both codecs.
+ENCODERS = {
+    ".mp3": ["-c:a", "libmp3lame"],
+    ".m4a": ["-c:a", "aac"],
+}
+KBITS_PER_CHANNEL = 80
+
+
+def encode(ffmpeg, wav_path, output, channels):
+    command = [ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", str(wav_path),
+               "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact",
+               *ENCODERS[output.suffix], "-b:a", f"{KBITS_PER_CHANNEL * channels}k", str(output)]
+    subprocess.run(command, check=True)
+
+
+def decode(ffmpeg, path, channels):
+    """The encoded file read back as interleaved 16-bit samples."""
+    command = [ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-i", str(path),
+               "-f", "s16le", "-ac", str(channels), "-ar", str(SAMPLE_RATE), "-"]
+    samples = array.array("h")
+    samples.frombytes(subprocess.run(command, check=True, capture_output=True).stdout)
+    if sys.byteorder == "big":
+        samples.byteswap()
+    return samples
+
+
+def check(ffmpeg, output, channels):
+    """Fails unless the encoded sound keeps its peak and length; returns a summary."""
+    expected = len(channels[0]) / SAMPLE_RATE
+    decoded = decode(ffmpeg, output, len(channels))
+    seconds = len(decoded) / len(channels) / SAMPLE_RATE
+    peak = max(abs(v) for v in decoded) / 32768
+    peak_dbfs = 20 * math.log10(peak) if peak > 0 else -math.inf
+    problems = []
+    if peak_dbfs > CEILING_DBFS:
+        problems.append(f"peak {peak_dbfs:.2f} dBFS is above {CEILING_DBFS} dBFS")
+    if abs(seconds - expected) > LENGTH_TOLERANCE_SECONDS:
+        problems.append(f"decodes to {seconds:.3f} s instead of {expected:.3f} s")
+    if problems:
+        output.unlink()
+        sys.exit(f"{output.name}: " + "; ".join(problems))
+    return f"{output.name}: {seconds:.3f} s, peak {peak_dbfs:.1f} dBFS"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("output", type=pathlib.Path, help="sound file to build, e.g. build/assets/click.mp3")
+    parser.add_argument("--ffmpeg", default="ffmpeg", help="ffmpeg program to encode with")
+    args = parser.parse_args()
+
+    name = args.output.name
+    if name not in RECIPES:
+        sys.exit(f"{name}: no recipe in {pathlib.Path(__file__).name}; known: {', '.join(RECIPES)}")
+    if args.output.suffix not in ENCODERS:
+        sys.exit(f"{name}: no encoder for '{args.output.suffix}'; known: {', '.join(ENCODERS)}")
+
+    recipe, peak_dbfs = RECIPES[name]
+    channels = recipe()
+    normalise(channels, peak_dbfs)
+    args.output.parent.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        wav_path = pathlib.Path(work) / (args.output.stem + ".wav")
+        write_wav(wav_path, channels)
+        encode(args.ffmpeg, wav_path, args.output, len(channels))
+    print(check(args.ffmpeg, args.output, channels))
+
+
+if __name__ == "__main__":
+    main()
