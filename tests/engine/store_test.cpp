@@ -1,0 +1,130 @@
+// The key-value store on disk: surviving restarts, damage and failed writes.
+#include "engine/key_value_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// The store under test lives in the fixture's temporary folder; "restart"
+// makes a new store on the same file, as the next launch of the game does.
+class StoreTest : public EngineTest {
+protected:
+    StoreTest() : path(assets().file("store.txt")) {}
+
+    engine::KeyValueStore& restart() {
+        store = std::make_unique<engine::KeyValueStore>(path);
+        return *store;
+    }
+
+    std::string path;
+    std::unique_ptr<engine::KeyValueStore> store;
+};
+
+TEST_F(StoreTest, FlushedValuesSurviveARestart) {
+    restart().setInteger("level", 3);
+    store->setInteger("stars", -12);
+    store->setInteger("level", 4);
+    ASSERT_TRUE(store->flush());
+    restart();
+    EXPECT_EQ(store->getInteger("level"), 4);
+    EXPECT_EQ(store->getInteger("stars"), -12);
+    EXPECT_EQ(store->getInteger("never-set", 7), 7);
+    EXPECT_EQ(contentsOf(path), "pedimora-store 1\nlevel 4\nstars -12\n");
+}
+
+TEST_F(StoreTest, UnflushedValuesAreLostOnRestart) {
+    restart().setInteger("level", 3);
+    restart();
+    EXPECT_EQ(store->getInteger("level", -1), -1);
+}
+
+TEST_F(StoreTest, SettingAndFlushingAreTraced) {
+    restart().setInteger("level", 3);
+    store->flush();
+    EXPECT_EQ(tracedEvents(), (std::vector<std::string>{"store level 3", "store-flush"}));
+}
+
+TEST_F(StoreTest, AKeyWithWhiteSpaceIsRefusedAndLogged) {
+    restart().setInteger("two words", 1);
+    store->setInteger("", 1);
+    store->flush();
+    EXPECT_EQ(logLines().size(), 2u);
+    EXPECT_EQ(contentsOf(path), "pedimora-store 1\n");
+}
+
+struct DamageCase {
+    const char* name;
+    const char* contents;
+};
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedFile : public StoreTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFile, IsLoggedOnceAndReplacedByTheNextFlush) {
+    write(path, GetParam().contents);
+    restart();
+    EXPECT_EQ(store->getInteger("level", -1), -1) << "a damaged store starts empty";
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr(path));
+
+    store->setInteger("level", 5);
+    ASSERT_TRUE(store->flush());
+    restart();
+    EXPECT_EQ(store->getInteger("level"), 5);
+    EXPECT_EQ(logLines().size(), 1u) << "the replaced file reads cleanly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFile,
+                         ::testing::Values(DamageCase{"empty", ""},
+                                           DamageCase{"otherFormat", "{\"level\": 3}\n"},
+                                           DamageCase{"cutOffValue", "pedimora-store 1\nlevel 3\nstars\n"},
+                                           DamageCase{"notANumber", "pedimora-store 1\nlevel three\n"},
+                                           DamageCase{"extraField", "pedimora-store 1\nlevel 3 4\n"},
+                                           DamageCase{"tooLarge", "pedimora-store 1\nlevel 99999999999\n"},
+                                           DamageCase{"binary", "\x89PNG\r\n\x1a\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, AFlushLeavesNoTemporaryFileBehind) {
+    restart().setInteger("level", 3);
+    ASSERT_TRUE(store->flush());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(assets().path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"store.txt"}));
+}
+
+// A folder where the temporary file should go makes the write fail the way
+// a full or read-only disk would, even for root.
+TEST_F(StoreTest, AFailedWriteLeavesTheOldFileWhole) {
+    restart().setInteger("level", 3);
+    ASSERT_TRUE(store->flush());
+    const std::string before = contentsOf(path);
+    std::filesystem::create_directory(path + ".tmp");
+
+    store->setInteger("level", 4);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(contentsOf(path), before);
+    EXPECT_EQ(logLines().size(), 1u);
+}
+
+}  // namespace
