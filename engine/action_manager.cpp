@@ -14,8 +14,11 @@ Action* ActionManager::add(std::unique_ptr<Action> action, Node* target) {
 }
 
 void ActionManager::removeAll(const Node* target) {
-    for (Running& r : running_)
-        if (r.target == target) r.removed = true;
+    for (Running& r : running_) {
+        if (r.target != target || r.removed) continue;
+        r.removed = true;
+        ++removed_;
+    }
     if (!updating_) compact();
 }
 
@@ -37,13 +40,18 @@ void ActionManager::update(double dt) {
         if (running_[i].removed || !running_[i].target->isRunning()) continue;
         Action* action = running_[i].action.get();
         action->step(dt);
-        if (action->isDone()) running_[i].removed = true;
+        if (action->isDone() && !running_[i].removed) {
+            running_[i].removed = true;
+            ++removed_;
+        }
     }
     updating_ = false;
     compact();
 }
 
 void ActionManager::compact() {
+    if (removed_ == 0) return;
+    removed_ = 0;
     running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Running& r) { return r.removed; }),
                    running_.end());
 }

@@ -35,6 +35,7 @@ private:
         bool removed;
     };
     std::vector<Running> running_;
+    std::size_t removed_ = 0;  // entries marked removed and not yet erased
     bool updating_ = false;
 };
 

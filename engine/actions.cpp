@@ -270,7 +270,7 @@ public:
             action_->start(target_);
             // An endless repeat of something instant would never return:
             // such a round takes one frame.
-            if (action_->duration() <= 0) return 0;
+            if (times_ < 0 && action_->duration() <= 0) return 0;
             dt = leftover;
         }
         return dt;

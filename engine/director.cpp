@@ -19,6 +19,7 @@ std::unique_ptr<AudioDriver> orSilent(std::unique_ptr<AudioDriver> driver) {
 Director::Director(DirectorSettings settings)
     : visibleSize_(settings.visibleSize),
       textureCache_(settings.assetRoot),
+      particleConfigs_(settings.assetRoot),
       audio_(orSilent(std::move(settings.audioDriver))),
       store_(settings.storePath),
       random_(settings.seed) {

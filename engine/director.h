@@ -9,8 +9,9 @@
 // frame, never in the middle of a handler of the scene that asked. While a
 // transition runs, a further request waits for it to end (the latest
 // request wins). When a transition starts, the outgoing scene's pending
-// one-shot calls are dropped: a screen that is leaving starts nothing new,
-// though its running actions play on while it fades or is covered.
+// one-shot calls are dropped, so a navigation the leaving screen still had
+// pending never fires; its running actions play on while it fades or is
+// covered (and a call that one of them schedules then would still run).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "engine/audio_engine.h"
 #include "engine/geometry.h"
 #include "engine/key_value_store.h"
+#include "engine/particle_config_cache.h"
 #include "engine/random.h"
 #include "engine/scheduler.h"
 #include "engine/texture_cache.h"
@@ -94,6 +96,7 @@ public:
     ActionManager& actionManager() { return actionManager_; }
     TouchDispatcher& touchDispatcher() { return touchDispatcher_; }
     TextureCache& textureCache() { return textureCache_; }
+    ParticleConfigCache& particleConfigs() { return particleConfigs_; }
     AudioEngine& audio() { return audio_; }
     KeyValueStore& store() { return store_; }
     Random& random() { return random_; }
@@ -113,6 +116,7 @@ private:
     ActionManager actionManager_;
     TouchDispatcher touchDispatcher_;
     TextureCache textureCache_;
+    ParticleConfigCache particleConfigs_;
     AudioEngine audio_;
     KeyValueStore store_;
     Random random_;

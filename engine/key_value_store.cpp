@@ -1,5 +1,7 @@
 #include "engine/key_value_store.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -64,17 +66,20 @@ int KeyValueStore::getInteger(const std::string& key, int defaultValue) const {
 bool KeyValueStore::flush() {
     trace("store-flush");
     if (path_.empty()) return true;
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& [key, value] : values_) text += key + " " + std::to_string(value) + "\n";
+
     const std::string temporary = path_ + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << kHeader << '\n';
-        for (const auto& [key, value] : values_) out << key << ' ' << value << '\n';
-        out.flush();
-        if (!out) {
-            log("store %s could not be written", temporary.c_str());
-            std::remove(temporary.c_str());
-            return false;
-        }
+    std::FILE* out = std::fopen(temporary.c_str(), "w");
+    // The new file must be on the disk before it replaces the old one, or a
+    // power cut could leave an empty store where a good one was.
+    const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
+                         std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+    if (out != nullptr) std::fclose(out);
+    if (!written) {
+        log("store %s could not be written", temporary.c_str());
+        std::remove(temporary.c_str());
+        return false;
     }
     if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
         log("store %s could not be replaced", path_.c_str());

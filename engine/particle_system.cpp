@@ -5,7 +5,6 @@
 
 #include "engine/director.h"
 #include "engine/draw_list.h"
-#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/texture_cache.h"
 
@@ -55,15 +54,8 @@ Vec2 onCircle(float angle, float radius) { return {-std::cos(angle) * radius, -s
 }  // namespace
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
-    const std::string path = Director::current()->textureCache().assetRoot() + "/" + plistFile;
-    ParticleConfig config;
-    std::string error;
-    if (!loadParticleConfig(path, &config, &error)) {
-        log("particle file %s not loaded: %s", plistFile.c_str(), error.c_str());
-        config = ParticleConfig{};
-        config.maxParticles = 0;
-    }
-    return std::unique_ptr<ParticleSystem>(new ParticleSystem(std::move(config), plistFile));
+    const ParticleConfig& config = Director::current()->particleConfigs().get(plistFile);
+    return std::unique_ptr<ParticleSystem>(new ParticleSystem(config, plistFile));
 }
 
 std::unique_ptr<ParticleSystem> ParticleSystem::create(const ParticleConfig& config) {

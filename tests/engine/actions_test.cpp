@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Easings, EasedMove,
 
 struct FramingCase {
     const char* name;
-    std::vector<double> frames;     // frame lengths, seconds
-    std::vector<Vec2> positions;    // the node's position after each frame
+    std::vector<double> frames;   // frame lengths, seconds
+    std::vector<Vec2> positions;  // the node's position after each frame
 };
 void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
 
@@ -118,7 +118,8 @@ TEST_F(ActionsTest, SequenceEndsOnTheFrameItsTimeIsUp) {
 // the frame in which a round ends would lose most of a frame every round.
 TEST_F(ActionsTest, RepeatForeverKeepsItsPhaseOverManyRounds) {
     int rounds = 0;
-    node->runAction(engine::repeatForever(engine::sequence(engine::delay(0.11), engine::callback([&] { ++rounds; }))));
+    node->runAction(
+        engine::repeatForever(engine::sequence(engine::delay(0.11), engine::callback([&] { ++rounds; }))));
     node->runAction(engine::repeatForever(engine::moveBy(0.11, {1, 0})));
 
     stepFrames(600);
@@ -139,6 +140,20 @@ TEST_F(ActionsTest, RepeatEndsAfterItsRounds) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
     stepFrames(30);
     EXPECT_FLOAT_EQ(node->position().x, 30);
+}
+
+// A repeat of instant actions lasts 0 s, so like any 0 s action it takes
+// its whole effect on its first step; only an endless one is spread out.
+TEST_F(ActionsTest, RepeatOfAnInstantActionRunsAllRoundsInOneStep) {
+    int calls = 0, endlessCalls = 0;
+    node->runAction(engine::repeat(engine::callback([&] { ++calls; }), 3));
+    node->runAction(engine::repeatForever(engine::callback([&] { ++endlessCalls; })));
+    stepFrames(1);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(endlessCalls, 1) << "one round a frame";
+    stepFrames(4);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(endlessCalls, 5);
 }
 
 TEST_F(ActionsTest, SpawnEndsWithItsLongestAction) {
@@ -298,6 +313,14 @@ TEST_F(ActionsTest, ActionWaitsWhileItsNodeIsNotInTheRunningScene) {
     expectNear(joined->position(), {50, 0});
 }
 
+TEST_F(ActionsTest, ActionsEndWithTheirNode) {
+    auto loose = engine::Node::create();
+    loose->runAction(engine::moveTo(0.5, {100, 0}));
+    node->runAction(engine::moveTo(0.5, {100, 0}));
+    loose.reset();
+    EXPECT_EQ(director().actionManager().count(), 1u);
+}
+
 TEST_F(ActionsTest, StopAllActionsFreezesTheNode) {
     node->runAction(engine::moveTo(0.5, {100, 0}));
     node->runAction(engine::rotateBy(0.5, 90));
@@ -317,7 +340,8 @@ TEST_F(ActionsTest, AnimateFramesShowsEachPictureInTurnAndKeepsTheLast) {
 
     // Frame k ends at k/60 s: picture n shows from n * 0.1 s on.
     std::vector<std::string> expected;
-    for (int k = 1; k <= 30; ++k) expected.push_back("walk" + std::to_string(std::min(k / 6, 2) + 1) + ".png");
+    for (int k = 1; k <= 30; ++k)
+        expected.push_back("walk" + std::to_string(std::min(k / 6, 2) + 1) + ".png");
     EXPECT_EQ(shown, expected);
 }
 

@@ -17,7 +17,9 @@ namespace {
 class AudioEngineTest : public EngineTest {
 protected:
     engine::AudioEngine& audio() { return director().audio(); }
-    engine::RecordingAudioDriver& driver() { return dynamic_cast<engine::RecordingAudioDriver&>(audio().driver()); }
+    engine::RecordingAudioDriver& driver() {
+        return dynamic_cast<engine::RecordingAudioDriver&>(audio().driver());
+    }
 };
 
 TEST_F(AudioEngineTest, MusicCallsAreTracedAndReachTheDriver) {
@@ -27,8 +29,8 @@ TEST_F(AudioEngineTest, MusicCallsAreTracedAndReachTheDriver) {
     EXPECT_TRUE(driver().music().paused);
     audio().resumeBackgroundMusic();
 
-    EXPECT_EQ(tracedEvents(),
-              (std::vector<std::string>{"music-volume 0.2", "music main.mp3 1", "music-pause", "music-resume"}));
+    EXPECT_EQ(tracedEvents(), (std::vector<std::string>{"music-volume 0.2", "music main.mp3 1", "music-pause",
+                                                        "music-resume"}));
     const engine::RecordingAudioDriver::Music& music = driver().music();
     EXPECT_EQ(music.file, "main.mp3");
     EXPECT_TRUE(music.loop);

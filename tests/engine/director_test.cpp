@@ -59,7 +59,9 @@ protected:
             heard.push_back(name + " began");
             return true;
         };
-        listener->onTouchEnded = [this, name](engine::Touch*, engine::TouchEvent*) { heard.push_back(name + " ended"); };
+        listener->onTouchEnded = [this, name](engine::Touch*, engine::TouchEvent*) {
+            heard.push_back(name + " ended");
+        };
         director().touchDispatcher().addListener(std::move(listener), &scene);
     }
     void touch(TouchPhase phase) { director().handleTouch(phase, 0, {100, 100}); }
@@ -78,8 +80,9 @@ std::unique_ptr<Scene> through(std::unique_ptr<Scene> scene) {
 struct ReplaceCase {
     const char* name;
     SceneFactory wrap;
-    const char* traced;  // the "replace New ..." event
-    int frames;          // the transition's length in frames
+    const char* traced;     // the "replace New ..." event
+    int frames;             // the transition's length in frames
+    engine::Vec2 startsAt;  // where the new scene is when the transition starts
 };
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
@@ -100,12 +103,14 @@ TEST_P(Replace, TracesTheChangeAndTheNewSceneWhenItsTimeIsUp) {
         EXPECT_TRUE(director().isInTransition());
         EXPECT_EQ(director().runningScene(), nullptr) << "touches go nowhere";
         EXPECT_EQ(director().shownScene(), incoming);
+        EXPECT_EQ(incoming->position(), c.startsAt);
         stepFrames(c.frames - 1);
         EXPECT_TRUE(director().isInTransition());
         stepFrames(1);
     }
     EXPECT_FALSE(director().isInTransition());
     EXPECT_EQ(director().runningScene(), incoming);
+    EXPECT_EQ(incoming->position(), engine::Vec2(0, 0));
     EXPECT_EQ(tracedEvents(), (std::vector<std::string>{"scene Old", c.traced, "scene New"}));
     EXPECT_NEAR(tracedTimeOf(c.traced), 0.017, 1e-9);
     EXPECT_NEAR(tracedTimeOf("scene New") - tracedTimeOf(c.traced), c.frames / 60.0, 0.0015);
@@ -113,13 +118,13 @@ TEST_P(Replace, TracesTheChangeAndTheNewSceneWhenItsTimeIsUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transitions, Replace,
-    ::testing::Values(ReplaceCase{"plain", plain, "replace New none 0.0", 0},
+    ::testing::Values(ReplaceCase{"plain", plain, "replace New none 0.0", 0, {0, 0}},
                       ReplaceCase{"fadeThroughBlack", through<engine::fadeThroughBlack, 10>,
-                                  "replace New fade 1.0", 60},
+                                  "replace New fade 1.0", 60, {0, 0}},
                       ReplaceCase{"moveInFromBottom", through<engine::moveInFromBottom, 5>,
-                                  "replace New move-in-bottom 0.5", 30},
+                                  "replace New move-in-bottom 0.5", 30, {0, -800}},
                       ReplaceCase{"moveInFromRight", through<engine::moveInFromRight, 3>,
-                                  "replace New move-in-right 0.3", 18}),
+                                  "replace New move-in-right 0.3", 18, {600, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectorTest, NoTouchReachesEitherSceneDuringATransition) {
@@ -179,6 +184,19 @@ TEST_F(DirectorTest, ARequestDuringATransitionWaitsForItAndTheLatestWins) {
                                                         "replace Latest move-in-right 0.5", "scene Latest"}));
     EXPECT_NEAR(tracedTimeOf("replace Latest move-in-right 0.5"), tracedTimeOf("scene New"), 1e-9);
     EXPECT_NEAR(tracedTimeOf("scene Latest") - tracedTimeOf("scene New"), 0.5, 0.0015);
+}
+
+TEST_F(DirectorTest, ASceneChangeAskedForInAHandlerWaitsForTheEndOfTheFrame) {
+    Scene* old = &oldScene();
+    bool oldSceneStillRan = false;
+    old->runAction(engine::sequence(engine::delay(0.1), engine::callback([&] {
+        director().replaceScene(namedScene("New"));
+        oldSceneStillRan = director().runningScene() == old && old->isRunning();
+    })));
+    stepFrames(6);
+    EXPECT_TRUE(oldSceneStillRan);
+    EXPECT_EQ(director().runningScene()->name(), "New");
+    EXPECT_NEAR(tracedTimeOf("scene New"), 0.1, 0.001);
 }
 
 TEST_F(DirectorTest, StopAnimationHoldsCallsAndActionsWhileTimeGoesOn) {

@@ -73,7 +73,6 @@ protected:
     void stepFrames(int frames) {
         for (int i = 0; i < frames; ++i) director_.tick(kFrame);
     }
-    void stepSeconds(double seconds) { stepFrames(static_cast<int>(seconds * 60 + 0.5)); }
 
     // The traced events without their time stamps, in order.
     std::vector<std::string> tracedEvents() const {
@@ -91,6 +90,8 @@ protected:
     engine::Director& director() { return director_; }
     const TemporaryFolder& assets() const { return folder_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
+    // Whole trace lines, time stamp first: "1.017 scene Home".
+    const std::vector<std::string>& traceLines() const { return traceLines_; }
 
 private:
     static engine::DirectorSettings settings(const TemporaryFolder& folder) {

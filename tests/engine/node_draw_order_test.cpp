@@ -23,7 +23,8 @@ protected:
         sprites["parent"] = scene->addChild(engine::Sprite::create("parent"));
         const std::pair<const char*, int> children[] = {{"a", 1}, {"b", -1}, {"c", 0},
                                                         {"d", 1}, {"e", -2}, {"f", 0}};
-        for (auto [name, z] : children) sprites[name] = sprites["parent"]->addChild(engine::Sprite::create(name), z);
+        for (auto [name, z] : children)
+            sprites[name] = sprites["parent"]->addChild(engine::Sprite::create(name), z);
         sprites["a.behind"] = sprites["a"]->addChild(engine::Sprite::create("a.behind"), -1);
         sprites["a.front"] = sprites["a"]->addChild(engine::Sprite::create("a.front"));
     }

@@ -323,7 +323,7 @@ TEST_F(ParticleTest, BrokenFilesAreRefusedWithAReasonAndLeaveTheConfigAlone) {
 
 // --- systems from files ------------------------------------------------------
 
-TEST_F(ParticleTest, MissingOrBrokenFileGivesAnEmptySystemAndLogsOneLineNamingIt) {
+TEST_F(ParticleTest, MissingOrBrokenFileGivesEmptySystemsAndLogsOneLineNamingIt) {
     const struct {
         const char* what;
         const char* contents;  // null: no file at all
@@ -340,9 +340,11 @@ TEST_F(ParticleTest, MissingOrBrokenFileGivesAnEmptySystemAndLogsOneLineNamingIt
         logLines_.clear();
 
         ParticleSystem* system = addToScene(ParticleSystem::create(name));
+        ParticleSystem* again = addToScene(ParticleSystem::create(name));
         step(60);
 
         ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_FALSE(again->isActive());
         EXPECT_NE(logLines_[0].find(name), std::string::npos) << logLines_[0];
         EXPECT_EQ(system->plistFile(), name);
         EXPECT_FALSE(system->isActive());

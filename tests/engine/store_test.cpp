@@ -23,7 +23,9 @@ std::string contentsOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // The store under test lives in the fixture's temporary folder; "restart"
 // makes a new store on the same file, as the next launch of the game does.

@@ -91,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "bottom ended 0"}},
         ClaimCase{"unclaimedHearsOnlyBegan", kNever, false,
                   {"top began 0", "bottom began 0", "bottom moved 0", "bottom ended 0"}},
-        ClaimCase{"swallowedStopsLowerListeners", kAlways, true, {"top began 0", "top moved 0", "top ended 0"}},
+        ClaimCase{"swallowedStopsLowerListeners", kAlways, true,
+                  {"top began 0", "top moved 0", "top ended 0"}},
         ClaimCase{"unclaimedIsNotSwallowed", kNever, true,
                   {"top began 0", "bottom began 0", "bottom moved 0", "bottom ended 0"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -11,19 +11,13 @@
 
 namespace {
 
-class TraceTest : public EngineTest {
-protected:
-    TraceTest() {
-        engine::setTraceSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    std::vector<std::string> lines;
-};
+using TraceTest = EngineTest;
 
 TEST_F(TraceTest, LinesStartWithTheGameTimeInThousandths) {
     stepFrames(61);
     engine::trace("scene %s", "Home");
     engine::log("missing %s", "x.png");
-    EXPECT_EQ(lines, (std::vector<std::string>{"1.017 scene Home", "1.017 log missing x.png"}));
+    EXPECT_EQ(traceLines(), (std::vector<std::string>{"1.017 scene Home", "1.017 log missing x.png"}));
     EXPECT_EQ(logLines(), (std::vector<std::string>{"missing x.png"}));
 }
 
@@ -32,7 +26,7 @@ TEST_F(TraceTest, NothingIsTracedWithoutASink) {
     EXPECT_FALSE(engine::isTracing());
     engine::trace("scene %s", "Home");
     engine::log("still logged");
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(traceLines().empty());
     EXPECT_EQ(logLines().size(), 1u);
 }
 
