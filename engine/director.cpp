@@ -55,8 +55,10 @@ Scene* Director::shownScene() const { return transition_ ? transition_->incoming
 void Director::tick(double dt) {
     time_ += dt;
     if (!animating_) return;
-    scheduler_.tick(dt);
+    // Actions first: an action that a due call starts now has run no time
+    // yet, and takes its first step on the next frame.
     actionManager_.update(dt);
+    scheduler_.tick(dt);
     if (transition_) {
         transition_->advance(dt);
         if (transition_->isFinished()) {

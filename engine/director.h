@@ -84,7 +84,7 @@ public:
 
     // Seconds of game time since the director was made.
     double time() const { return time_; }
-    // One frame: due calls, actions, frame updates, the transition, and
+    // One frame: actions, due calls, frame updates, the transition, and
     // then any scene change that was asked for.
     void tick(double dt);
     // A finger's event at a point in the screen's space (points, y up).

@@ -44,8 +44,10 @@ struct Rect {
     constexpr Vec2 center() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
 
     // Edges count as inside: a touch exactly on a button's border hits it.
+    // An empty rectangle (a node scaled to nothing) contains no point.
     constexpr bool containsPoint(Vec2 p) const {
-        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+        return size.width > 0 && size.height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() &&
+               p.y <= maxY();
     }
     // Rectangles that only share an edge intersect.
     constexpr bool intersectsRect(const Rect& o) const {

@@ -17,4 +17,10 @@ bool Layer::init() {
     return true;
 }
 
+bool Layer::onTouchBegan(Touch*, TouchEvent*) { return false; }
+
+void Layer::onTouchMoved(Touch*, TouchEvent*) {}
+
+void Layer::onTouchEnded(Touch*, TouchEvent*) {}
+
 }  // namespace engine

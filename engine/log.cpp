@@ -12,6 +12,14 @@ LineSink& logSink() {
     static LineSink sink;
     return sink;
 }
+
+void write(const std::string& line) {
+    if (logSink())
+        logSink()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+    trace("log %s", line.c_str());
+}
 }  // namespace
 
 std::string formatText(const char* format, std::va_list args) {
@@ -31,11 +39,17 @@ void log(const char* format, ...) {
     va_start(args, format);
     const std::string line = formatText(format, args);
     va_end(args);
-    if (logSink())
-        logSink()(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
-    trace("log %s", line.c_str());
+    write(line);
+}
+
+void logTagged(int priority, const char* tag, const char* format, ...) {
+    static const char kLetters[] = "??VDIWEF";
+    const char letter = priority >= 0 && priority < 8 ? kLetters[priority] : '?';
+    std::va_list args;
+    va_start(args, format);
+    const std::string text = formatText(format, args);
+    va_end(args);
+    write(std::string(1, letter) + "/" + tag + ": " + text);
 }
 
 void setLogSink(LineSink sink) { logSink() = std::move(sink); }

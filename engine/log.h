@@ -13,6 +13,10 @@ using LineSink = std::function<void(const std::string& line)>;
 
 // printf-style; the line gets no newline of its own.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line of the phone's system log: a priority (2 verbose, 3 debug, 4 info,
+// 5 warning, 6 error) and a tag. Written as "D/tag: text", like the
+// system log's own listing.
+void logTagged(int priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // An empty sink restores standard error.
 void setLogSink(LineSink sink);
 

@@ -214,4 +214,25 @@ TEST_F(DirectorTest, StopAnimationHoldsCallsAndActionsWhileTimeGoesOn) {
     EXPECT_NEAR(probe->position().x, 30, 1e-3);
 }
 
+// A node whose one-shot call starts a move.
+class Starter : public engine::Node {
+public:
+    void start(float) { runAction(engine::moveTo(0.5, {60, 0})); }
+};
+
+// The call fires in the frame that reaches 0.5 s; the move it starts has run
+// no time in that frame, and ends exactly at 1.0 s.
+TEST_F(DirectorTest, AnActionStartedByADueCallBeginsAtThatCallsTime) {
+    Starter* starter = oldScene().addChild(std::make_unique<Starter>());
+    starter->scheduleOnce(&Starter::start, 0.5f);
+    stepFrames(30);
+    ASSERT_EQ(starter->numberOfRunningActions(), 1u);
+    EXPECT_EQ(starter->position().x, 0);
+    stepFrames(29);
+    EXPECT_LT(starter->position().x, 60);
+    stepFrames(1);
+    EXPECT_NEAR(starter->position().x, 60, 1e-3);
+}
+
 }  // namespace
+

@@ -136,3 +136,16 @@ TEST_F(NestedSpaces, ACollapsedParentMapsPointsToItsOriginInsteadOfDividingByZer
 }
 
 }  // namespace
+
+namespace {
+
+// A button made at scale 0 grows in: until it does, not even the point it
+// stands on hits it.
+TEST(BoxHits, AnEmptyBoxContainsNoPointButEdgesCount) {
+    EXPECT_FALSE(Rect(70, 72, 0, 0).containsPoint({70, 72}));
+    EXPECT_FALSE(Rect(70, 72, 0, 10).containsPoint({70, 75}));
+    EXPECT_TRUE(Rect(0, 0, 10, 10).containsPoint({10, 10}));
+    EXPECT_TRUE(Rect(0, 0, 10, 10).containsPoint({0, 5}));
+}
+
+}  // namespace
