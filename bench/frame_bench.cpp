@@ -113,7 +113,7 @@ void DrawFrameRaw(benchmark::State& state) {
                             {v.u, v.v}});
     std::vector<int> indices;
     for (int q = 0; q < static_cast<int>(vertices.size() / 4); ++q)
-        indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+        indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 3, q * 4 + 1, q * 4 + 2, q * 4 + 3});
     for (const DrawList::Batch& batch : drawList.batches()) {
         if (batch.texture == nullptr || textures.count(batch.texture)) continue;
         const Image& image = batch.texture->image();

@@ -34,10 +34,13 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
 
 void SdlRenderer::growQuadIndices(std::size_t quads) {
     // Two triangles a quad; every batch starts at its own vertex 0, so one
-    // index list serves them all.
+    // index list serves them all. The split runs from bottom-right to
+    // top-left: SDL 2.26's software renderer turns two triangles that make a
+    // rectangle into one picture copy, and with the other diagonal it copies
+    // a stretched picture wrongly.
     for (std::size_t q = indices_.size() / 6; q < quads; ++q) {
         const int first = static_cast<int>(q * 4);
-        indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        indices_.insert(indices_.end(), {first, first + 1, first + 3, first + 1, first + 2, first + 3});
     }
 }
 
