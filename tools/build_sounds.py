@@ -64,6 +64,23 @@ def button_pop():
     return [track.samples]
 
 
+def lets_go_chime():
+    """A cheerful "let's go" for the play button, 1.1 s: a quick rising
+    C-E-G-C arpeggio of soft bells, the top note left to ring, and a faint
+    sparkle of two high blips over it."""
+    track = Track(1.1)
+    bell = Timbre([(1, 1.0), (2, 0.3), (4, 0.1)])
+    for index, name in enumerate(["C5", "E5", "G5"]):
+        add_note(track, index * 0.07, midi_to_hz(note_to_midi(name)), 0.08, bell,
+                 Envelope(attack=0.004, decay=0.12, sustain=0.0, release=0.15), gain=0.5)
+    add_note(track, 0.21, midi_to_hz(note_to_midi("C6")), 0.45, bell,
+             Envelope(attack=0.005, decay=0.30, sustain=0.0, release=0.35), gain=0.6)
+    for at, name in ((0.28, "E7"), (0.34, "G7")):
+        add_note(track, at, midi_to_hz(note_to_midi(name)), 0.03, SINE,
+                 Envelope(attack=0.002, decay=0.04, sustain=0.0, release=0.06), gain=0.12)
+    return [track.samples]
+
+
 # The background music: 12 bars of 4/4 at 96 beats a minute, exactly 30 s.
 # A four-chord cycle (C, Am, F, G) turns three times under a C-major
 # pentatonic melody in three phrases (question, higher answer, a return that
@@ -159,6 +176,7 @@ def background_music():
 RECIPES = {
     "click.mp3": (click, EFFECT_PEAK_DBFS),
     "Button.m4a": (button_pop, EFFECT_PEAK_DBFS),
+    "Button1.mp3": (lets_go_chime, EFFECT_PEAK_DBFS),
     "main.mp3": (background_music, MUSIC_PEAK_DBFS),
 }
 
