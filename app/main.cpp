@@ -2,17 +2,11 @@
 // in a window or headless.
 #include <cstdio>
 
-#include "app/engine_demo.h"
+#include "app/start_up.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/backend/run_options.h"
 #include "engine/backend/sdl/sdl_runner.h"
 #include "engine/trace.h"
-
-namespace {
-// Creates the one application object; the engine's application base keeps
-// it as the process-wide instance for the rest of the run.
-void startUp() { new EngineDemoApplication(); }
-}  // namespace
 
 int main(int argc, char** argv) {
     engine::RunOptions options;
@@ -22,5 +16,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.trace) engine::setTraceSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    const auto startUp = [] { nativeStartUp(nullptr, nullptr); };
     return options.headless ? engine::runHeadless(options, startUp) : engine::runInWindow(options, startUp);
 }

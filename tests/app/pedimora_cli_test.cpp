@@ -35,18 +35,31 @@ TEST(PedimoraBinary, BadReplayLineFailsNamingTheLine) {
     EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
 }
 
-TEST(PedimoraBinary, ReplayedRunTracesScenesSoundsAndTransitions) {
-    const BinaryRun run = runPedimora("--headless --until 4 --trace --replay " + kReplays + "engine_demo.replay");
+TEST(PedimoraBinary, ReplayFromHomeToTheLegsAndBackIsTraced) {
+    const BinaryRun run =
+        runPedimora("--headless --until 7 --trace --replay " + kReplays + "home_to_legs_and_back.replay");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(hasLine(run.out, "0.000 music main.mp3 1")) << run.out;
-    EXPECT_TRUE(hasLine(run.out, "0.000 music-volume 0.2")) << run.out;
-    EXPECT_TRUE(hasLine(run.out, "0.000 scene EngineDemo")) << run.out;
-    EXPECT_TRUE(hasLine(run.out, "1.000 effect click.mp3 1 0")) << run.out;
-    EXPECT_TRUE(hasLine(run.out, "2.000 effect click.mp3 2 0")) << run.out;
-    // The round button asks for the next scene 0.3 s after the tap; the fade
-    // takes 1.0 s.
-    EXPECT_TRUE(hasLine(run.out, "2.300 replace EngineDemo fade 1.0")) << run.out;
-    EXPECT_TRUE(hasLine(run.out, "3.300 scene EngineDemo")) << run.out;
+    for (const char* line : {
+             "0.000 log D/main: nativeStartUp",
+             "0.000 bridge showBanner 1",
+             "0.000 store LevelNo 1",
+             "0.000 store-flush",
+             "0.000 log 0",
+             "0.000 music main.mp3 1",
+             "0.000 music-volume 0.2",
+             "0.000 scene HelloWorld",
+             "1.000 effect Button.m4a 1 0",
+             "1.000 effect Button1.mp3 2 0",
+             "1.600 bridge showFullScreenAd",
+             "1.600 replace LevelScreen fade 1.0",
+             "2.600 scene LevelScreen",
+             "5.000 effect click.mp3 3 0",
+             "5.300 replace HelloWorld fade 1.0",
+             "6.300 scene HelloWorld",
+         })
+        EXPECT_TRUE(hasLine(run.out, line)) << line << "\n" << run.out;
+    // Only launch starts the music; the second home screen does not.
+    EXPECT_EQ(run.out.find("music main.mp3", run.out.find("2.600")), std::string::npos);
 }
 
 TEST(PedimoraBinary, ScreenshotShowsTheScene) {
@@ -70,12 +83,12 @@ TEST(PedimoraBinary, ScreenshotShowsTheScene) {
 TEST(PedimoraBinary, SceneDumpListsNamedNodesInDesignUnits) {
     const BinaryRun run = runPedimora("--headless --until 1 --size 384x512 --dump-scene 0.5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("\"name\": \"EngineDemo\""), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\"name\": \"roundButton\", \"class\": \"Sprite\", \"picture\": \"game_tailor.png\""),
+    EXPECT_NE(run.out.find("\"name\": \"HelloWorld\", \"class\": \"Scene\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"name\": \"playButton\", \"class\": \"Sprite\", \"picture\": \"mainscreen_play.png\""),
               std::string::npos)
         << run.out;
     // The background fills the screen: 768 by 1024 design units at any size.
-    EXPECT_NE(run.out.find("\"name\": \"background\", \"class\": \"Sprite\", \"picture\": \"playAreabg.png\", "
+    EXPECT_NE(run.out.find("\"name\": \"backgroundSprite\", \"class\": \"Sprite\", \"picture\": \"mainscreen_bg.png\", "
                            "\"box\": [0.0, 0.0, 768.0, 1024.0]"),
               std::string::npos)
         << run.out;

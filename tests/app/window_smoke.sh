@@ -16,6 +16,6 @@ fi
 # leaks are checked by the headless tests, so none are looked for here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 out=$(xvfb-run -a -s "-screen 0 1024x1024x24" "$binary" --until 2 --trace --screenshot "1:$shot")
-echo "$out" | grep -q "^0.000 scene EngineDemo$" || { echo "no scene in the trace:"; echo "$out"; exit 1; }
+echo "$out" | grep -q "^0.000 scene HelloWorld$" || { echo "no scene in the trace:"; echo "$out"; exit 1; }
 [ -s "$shot" ] || { echo "no screenshot written"; exit 1; }
 echo "window opened, scene shown, screenshot written"

@@ -1,0 +1,4 @@
+#include "screens/common/globals.h"
+
+int LegNo = 0;
+int MUSIC = 1;

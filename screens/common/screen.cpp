@@ -1,0 +1,59 @@
+#include "screens/common/screen.h"
+
+#include "engine/design_space.h"
+#include "engine/director.h"
+
+using namespace engine;
+
+void Screen::computeScaleRatios() {
+    const Size visible = Director::current()->visibleSize();
+    SCALE_RATIO_X = visible.width / kDesignSize.width;
+    SCALE_RATIO_Y = visible.height / kDesignSize.height;
+}
+
+Vec2 Screen::design(float x, float y) const { return {x * SCALE_RATIO_X, y * SCALE_RATIO_Y}; }
+
+Vec2 Screen::visibleCentre() const {
+    const Size visible = Director::current()->visibleSize();
+    return {visible.width / 2, visible.height / 2};
+}
+
+float Screen::meanRatio() const { return (SCALE_RATIO_X + SCALE_RATIO_Y) / 2; }
+
+float Screen::uniform(double k) const { return static_cast<float>(k * meanRatio()); }
+
+void Screen::setStretch(Node* node, double k) const {
+    node->setScale(static_cast<float>(k * SCALE_RATIO_X), static_cast<float>(k * SCALE_RATIO_Y));
+}
+
+IntervalActionPtr Screen::stretchTo(double seconds, double k) const {
+    return scaleTo(seconds, static_cast<float>(k * SCALE_RATIO_X), static_cast<float>(k * SCALE_RATIO_Y));
+}
+
+IntervalActionPtr Screen::uniformTo(double seconds, double k) const { return scaleTo(seconds, uniform(k)); }
+
+ActionPtr Screen::pulse(double high, double low) const {
+    return repeatForever(sequence(uniformTo(0.2, high), uniformTo(0.2, low), uniformTo(0.2, high),
+                                  uniformTo(0.2, low), uniformTo(0.2, high), delay(1.0)));
+}
+
+ActionPtr Screen::pressAnimation() const { return sequence(stretchTo(0.1, 0.8), stretchTo(0.1, 1.0)); }
+
+bool Screen::hits(const Node* control, const Touch* touch) {
+    return control->boundingBox().containsPoint(touch->location());
+}
+
+Sprite* Screen::addSprite(const std::string& member, const std::string& picture, Node* parent, int z) {
+    auto sprite = Sprite::create(picture);
+    sprite->setName(member);
+    return (parent ? parent : this)->addChild(std::move(sprite), z);
+}
+
+void Screen::registerTouchListener() {
+    auto listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, TouchEvent* event) { return onTouchBegan(touch, event); };
+    listener->onTouchMoved = [this](Touch* touch, TouchEvent* event) { onTouchMoved(touch, event); };
+    listener->onTouchEnded = [this](Touch* touch, TouchEvent* event) { onTouchEnded(touch, event); };
+    Director::current()->touchDispatcher().addListener(std::move(listener), this);
+}

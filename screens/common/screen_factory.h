@@ -1,0 +1,31 @@
+// screen_factory.h - the two factories every screen class has.
+//
+//   std::unique_ptr<HelloWorld> HelloWorld::create() { return createScreen<HelloWorld>(); }
+//   std::unique_ptr<engine::Scene> HelloWorld::createScene() { return createSceneOf<HelloWorld>("HelloWorld"); }
+#pragma once
+
+#include <memory>
+#include <new>
+
+#include "engine/scene.h"
+
+// The layer factory: allocates without throwing, zero-fills every member
+// (value-initialisation of a class without a user-provided constructor),
+// runs init() and gives up the object when init() fails. Null then.
+template <class T>
+std::unique_ptr<T> createScreen() {
+    std::unique_ptr<T> screen(new (std::nothrow) T());
+    if (!screen || !screen->init()) return nullptr;
+    return screen;
+}
+
+// The scene factory: an empty scene named after the screen class with the
+// screen as its only child. Should the screen fail to build (its base
+// layer cannot fail today), the scene stays empty rather than null.
+template <class T>
+std::unique_ptr<engine::Scene> createSceneOf(const char* className) {
+    auto scene = engine::Scene::create();
+    scene->setName(className);
+    if (auto screen = T::create()) scene->addChild(std::move(screen));
+    return scene;
+}
