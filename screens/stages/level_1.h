@@ -1,15 +1,61 @@
-// level_1.h - stage 1 of the treatment.
+// level_1.h - stage 1 of the treatment: first aid.
 //
-// For now only its scene factory exists: an empty scene named "Level_1",
-// so the leg selection can already lead here. The stage itself (the leg,
-// the trays and the first five tools) is built on top of this.
+// The chosen leg slides up carrying fifteen dust spots; five trays parade
+// across the bottom and tray 1 settles in the work position. From 7.2 s the
+// tools can be picked one at a time, in order: the injection, the ice pack,
+// the cotton, the plucker and the shower. A picked tool shows its hint and
+// follows the finger with the probe at its working end; lifting the finger
+// sends it home.
 #pragma once
 
 #include <memory>
 
+#include "engine/audio_driver.h"
+#include "engine/particle_system.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "screens/common/screen.h"
 
-class Level_1 {
+class Level_1 : public Screen {
 public:
+    engine::Sprite* backgroundSprite;
+    engine::Sprite* legSprite;      // "playAreaLeg_%d.png" for LegNo
+    engine::Sprite* dustLegSprite;  // the dirt over the whole leg
+    engine::Sprite* levelButton;
+    engine::Sprite* tailorButton;
+    engine::Sprite* legDust[16];     // 1 to 15, children of the leg
+    engine::Sprite* spotTarget[8];   // 1 to 7, invisible, over spots 1 to 7
+    engine::Sprite* tipProbe;        // invisible, at the held tool's working end
+    int toolNo;                      // the tool that may be picked; 0, -k, -100 as in stage_frame.h
+    engine::Sprite* toolSprite[6];   // 1 to 5: injection, ice, cotton, plucker, shower
+    engine::Sprite* tray[6];         // 1 to 5
+    bool toolDrag[6];                // 1 to 5: tool k is held
+    engine::Sprite* hintSprite;
+    engine::Sprite* nextButton;
+    engine::ParticleSystem* toolCompleteParticle;
+    int loopSoundOn;                 // 1 while a looping tool sound plays
+    engine::SoundId loopSoundId;
+    engine::ParticleSystem* levelCompleteParticle;
+
+    static std::unique_ptr<Level_1> create();
     static std::unique_ptr<engine::Scene> createScene();
+
+    ~Level_1() override;
+    bool init() override;
+    bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::TouchEvent* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::TouchEvent* event) override;
+
+    void button_Action(float);
+    void panel_ToolAction(float);
+    void ToolEnabled(float);
+    void completesound(float);
+    void levelcomplete(float);
+    void TapSound();
+    void replaceScreen(float);
+    void replaceLevelScreen(float);
+
+private:
+    void addDustSpots();
+    void addSpotTargets();
 };

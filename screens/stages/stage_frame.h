@@ -1,0 +1,254 @@
+// stage_frame.h - what the three treatment stages share.
+//
+// Each stage is its own screen class with its own members; these functions
+// build and drive the parts that all stages have, through members of the
+// same names (backgroundSprite, legSprite, dustLegSprite, levelButton,
+// nextButton, tailorButton, tipProbe, tray[k], toolSprite[k], toolDrag[k],
+// hintSprite, toolNo, toolCompleteParticle, levelCompleteParticle).
+//
+// Trays and tools are numbered from 1: tray k carries tool k, and tool k can
+// be picked only while toolNo is k. toolNo is 0 while the trays parade, -k
+// once tool k is finished, and -100 when the stage is complete.
+//
+// Places are in design units unless they say "local" (a parent picture's
+// own pixels) or "points".
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/particle_system.h"
+#include "engine/touch.h"
+#include "screens/common/navigation.h"
+#include "screens/common/sound_effects.h"
+#include "screens/common/tailor_button.h"
+
+namespace stage {
+
+// A tool on its tray, as the stage uses it.
+struct Tool {
+    const char* picture;
+    engine::Vec2 home;         // local, in its tray
+    float workingAngle;        // degrees set while held; 0 = none
+    engine::Vec2 probeOffset;  // points added to the touch to place tipProbe
+    const char* hint;          // the hint picture shown while it is held
+};
+
+constexpr engine::Vec2 kTrayStart{-250, 85};    // parked left of the screen; also where finished trays go
+constexpr engine::Vec2 kTrayWaiting{1050, 85};  // right of the screen, after the parade
+constexpr engine::Vec2 kWorkPosition{389, 85};  // the enabled tool's tray rests here
+constexpr engine::Vec2 kParked{15000, 12000};   // a retired sprite goes here for good
+constexpr engine::Vec2 kParticleAway{1500, 1200};
+constexpr int kCompleteStage = -100;
+
+inline std::string numbered(const char* member, int k) { return std::string(member) + "[" + std::to_string(k) + "]"; }
+
+inline std::string legPicture(int legNo) {
+    char name[32];
+    std::snprintf(name, sizeof name, "playAreaLeg_%d.png", legNo);
+    return name;
+}
+
+// The background, at the visible centre.
+template <class S>
+void addBackground(S* s) {
+    s->backgroundSprite = s->addSprite("backgroundSprite", "playAreabg.png");
+    s->setStretch(s->backgroundSprite, 1);
+    s->backgroundSprite->setPosition(s->visibleCentre());
+}
+
+// A leg layer (the leg or its dust) starts 800 points below the visible
+// centre and comes up after 1 s when it slides in, else it stands there.
+template <class S>
+void placeLegLayer(S* s, engine::Sprite* layer, bool slidesIn) {
+    const engine::Vec2 centre = s->visibleCentre();
+    if (!slidesIn) {
+        layer->setPosition(centre);
+        return;
+    }
+    layer->setPosition({centre.x, centre.y - 800});
+    layer->runAction(engine::sequence(engine::delay(1.0), engine::moveTo(1.0, centre)));
+}
+
+// The chosen leg.
+template <class S>
+void addLeg(S* s, int legNo, bool slidesIn) {
+    s->legSprite = s->addSprite("legSprite", legPicture(legNo));
+    s->setStretch(s->legSprite, 1);
+    placeLegLayer(s, s->legSprite, slidesIn);
+}
+
+// The dust layer over the leg, placed and moving as the leg does.
+template <class S>
+void addDustLayer(S* s, bool slidesIn) {
+    s->dustLegSprite = s->addSprite("dustLegSprite", "dust_leg.png");
+    s->setStretch(s->dustLegSprite, 1);
+    placeLegLayer(s, s->dustLegSprite, slidesIn);
+}
+
+// The level and next buttons, pulsing; the next button waits left of the
+// screen until the stage is complete.
+template <class S>
+void addLevelAndNextButtons(S* s) {
+    const auto pulse = [s] {
+        return engine::repeatForever(engine::sequence(s->uniformTo(0.8, 0.95), s->uniformTo(0.8, 1)));
+    };
+    s->levelButton = s->addSprite("levelButton", "level.png");
+    s->levelButton->setPosition(s->design(705, 855));
+    s->levelButton->setScale(s->uniform(1));
+    s->levelButton->runAction(pulse());
+    s->nextButton = s->addSprite("nextButton", "next.png");
+    s->nextButton->setPosition(s->design(-100, 55));
+    s->nextButton->setScale(s->uniform(1));
+    s->nextButton->runAction(pulse());
+}
+
+// The invisible marker at the held tool's working end; it waits far above.
+template <class S>
+void addTipProbe(S* s, int z) {
+    s->tipProbe = s->addSprite("tipProbe", "level.png", nullptr, z);
+    const engine::Vec2 centre = s->visibleCentre();
+    s->tipProbe->setPosition({centre.x, centre.y + 1800});
+    s->tipProbe->setScale(s->uniform(0.2));
+    s->tipProbe->setOpacity(0);
+}
+
+// The trays, all parked left of the screen, each carrying its tool.
+template <class S, int N>
+void addTrays(S* s, const Tool (&tools)[N]) {
+    for (int k = 1; k < N; ++k) {
+        s->tray[k] = s->addSprite(numbered("tray", k), "tray.png", nullptr, 5);
+        s->tray[k]->setPosition(s->design(kTrayStart.x, kTrayStart.y));
+        s->setStretch(s->tray[k], 1);
+    }
+    for (int k = 1; k < N; ++k) {
+        s->toolSprite[k] = s->addSprite(numbered("toolSprite", k), tools[k].picture, s->tray[k], 6);
+        s->toolSprite[k]->setPosition(tools[k].home);
+    }
+}
+
+// The burst that jumps to a treated spot; it waits far above the screen.
+template <class S>
+void addToolCompleteParticle(S* s) {
+    auto particle = engine::ParticleSystem::create("ToolCompleteParticle.plist");
+    particle->setName("toolCompleteParticle");
+    particle->setPosition(s->design(384, 11512));
+    s->toolCompleteParticle = s->addChild(std::move(particle), 100);
+}
+
+// The hint shown while a tool is held, hidden until then, gently pulsing.
+template <class S>
+void addHint(S* s) {
+    s->hintSprite = s->addSprite("hintSprite", "level6_hint_1.png");
+    s->hintSprite->setPosition(s->design(669, 641));
+    s->setStretch(s->hintSprite, 1);
+    s->hintSprite->setVisible(false);
+    s->hintSprite->runAction(
+        engine::repeatForever(engine::sequence(engine::delay(1.0), s->stretchTo(0.3, 0.8), s->stretchTo(0.3, 0.9))));
+}
+
+// button_Action: the tailor button's pulse.
+template <class S>
+void pulseTailorButton(S* s) {
+    s->tailorButton->runAction(s->pulse(1, 0.88));
+}
+
+// panel_ToolAction with five trays: from the last to the first, 0.8 s
+// apart, each sweeps across the bottom to wait right of the screen; tray 1
+// then swings back to the work position.
+template <class S>
+void paradeFiveTrays(S* s) {
+    using namespace engine;
+    const Vec2 waiting = s->design(kTrayWaiting.x, kTrayWaiting.y);
+    for (int k = 5; k >= 2; --k)
+        s->tray[k]->runAction(sequence(delay(0.5 + 0.8 * (5 - k)), moveTo(1.0, waiting)));
+    s->tray[1]->runAction(sequence(delay(3.7), moveTo(1.0, waiting), delay(0.1),
+                                   easeBackInOut(moveTo(0.5, s->design(kWorkPosition.x, kWorkPosition.y)))));
+}
+
+// ToolEnabled in stages 1 and 2: 0 becomes 1 and -k becomes k + 1.
+template <class S>
+void enableNextTool(S* s) {
+    s->toolNo = 1 - s->toolNo;
+    engine::log("Tool No :%d", s->toolNo);
+}
+
+// Tool k is finished and tool k + 1 follows: tray k leaves to the left after
+// d seconds, tray k + 1 comes in from the right 1 s later, and ToolEnabled
+// runs 2 s after d.
+template <class S>
+void handOver(S* s, int k, double d) {
+    using namespace engine;
+    s->toolNo = -k;
+    s->tray[k]->runAction(sequence(delay(d), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
+    s->tray[k + 1]->runAction(
+        sequence(delay(d + 1), easeBackOut(moveTo(1.0, s->design(kWorkPosition.x, kWorkPosition.y)))));
+    s->scheduleOnce(&S::ToolEnabled, static_cast<float>(d + 2));
+}
+
+// The touch-began tests that every stage makes first: level, next, tailor.
+template <class S>
+void touchStageButtons(S* s, const engine::Touch* touch) {
+    if (S::hits(s->levelButton, touch)) pressNavigationButton(s, s->levelButton, &S::replaceLevelScreen);
+    if (S::hits(s->nextButton, touch)) pressNavigationButton(s, s->nextButton, &S::replaceScreen, true);
+    if (S::hits(s->tailorButton, touch)) tapTailorButton(s);
+}
+
+// The pick of the enabled tool k: the touch in tray k's space inside the
+// tool's box, and the tool not held already. Returns the tool picked, or 0.
+template <class S, int N>
+int pickEnabledTool(S* s, const engine::Touch* touch, const Tool (&tools)[N]) {
+    const int k = s->toolNo;
+    if (k < 1 || k >= N || s->toolDrag[k]) return 0;
+    const engine::Vec2 inTray = s->tray[k]->convertToNodeSpace(touch->location());
+    if (!s->toolSprite[k]->boundingBox().containsPoint(inTray)) return 0;
+    s->TapSound();
+    s->toolDrag[k] = true;
+    if (tools[k].workingAngle != 0) s->toolSprite[k]->setRotation(tools[k].workingAngle);
+    s->hintSprite->setPicture(tools[k].hint);
+    s->hintSprite->setVisible(true);
+    return k;
+}
+
+// The held tool k follows the finger: tipProbe at the touch plus the tool's
+// probe offset (points), the tool's centre under the finger in its tray.
+template <class S, int N>
+void dragTool(S* s, int k, const engine::Touch* touch, const Tool (&tools)[N]) {
+    s->tipProbe->setPosition(touch->location() + tools[k].probeOffset);
+    s->toolSprite[k]->setPosition(s->tray[k]->convertToNodeSpace(touch->location()));
+}
+
+// The tool goes back to its tray: turned back by its working angle at once,
+// then a 0.5 s back-out move home.
+template <class S, int N>
+void sendToolHome(S* s, int k, const Tool (&tools)[N]) {
+    using namespace engine;
+    s->toolSprite[k]->runAction(
+        sequence(rotateBy(0, -tools[k].workingAngle), easeBackOut(moveTo(0.5, tools[k].home))));
+}
+
+// The stage is complete: the last tray leaves, the next button comes in to
+// design (705, 55), and levelcomplete is scheduled.
+template <class S>
+void completeStage(S* s, int lastTray, double trayDelay, double nextDelay, double celebrationDelay) {
+    using namespace engine;
+    s->tray[lastTray]->runAction(
+        sequence(delay(trayDelay), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
+    s->nextButton->runAction(sequence(delay(nextDelay), easeBackOut(moveTo(1.0, s->design(705, 55)))));
+    s->scheduleOnce(&S::levelcomplete, static_cast<float>(celebrationDelay));
+}
+
+// levelcomplete: the celebration burst over the middle and the chime.
+template <class S>
+void celebrate(S* s) {
+    auto particle = engine::ParticleSystem::create("levelcompletePArticle.plist");
+    particle->setName("levelCompleteParticle");
+    particle->setPosition(s->design(384, 512));
+    s->levelCompleteParticle = s->addChild(std::move(particle), 500);
+    playSoundEffect("magic-chime.mp3");
+}
+
+}  // namespace stage

@@ -1,0 +1,222 @@
+// The treatment stage frame, on stage 1: the leg's entrance, the tray
+// parade, toolNo, the pick, the drag with its probe, tool home, the
+// buttons, hand-over and completion.
+#include <gtest/gtest.h>
+
+#include "screen_harness.h"
+#include "screens/stages/level_1.h"
+#include "screens/stages/stage_frame.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kLevelButton{705, 855};
+constexpr Vec2 kWorkPosition{389, 85};
+constexpr Vec2 kTrayStart{-250, 85};
+
+class StageFrame : public ScreenTest {
+protected:
+    void SetUp() override {
+        LegNo = 2;
+        game.run(Level_1::createScene());
+        stage = game.screen<Level_1>();
+    }
+    // Where tool k is now, in design units (touches go there).
+    Vec2 toolAt(int k) {
+        return pointsToDesign(stage->toolSprite[k]->convertToWorldSpace(
+                                  Vec2(stage->toolSprite[k]->contentSize().width / 2,
+                                       stage->toolSprite[k]->contentSize().height / 2)),
+                              game.director().visibleSize());
+    }
+    Vec2 design(const Node* node) const { return game.designPosition(node); }
+    void expectAt(const Node* node, Vec2 expected, float tolerance = 0.05f) {
+        const Vec2 at = design(node);
+        EXPECT_NEAR(at.x, expected.x, tolerance) << node->name();
+        EXPECT_NEAR(at.y, expected.y, tolerance) << node->name();
+    }
+    Level_1* stage = nullptr;
+};
+PEDIMORA_AT_EVERY_SIZE(StageFrame);
+
+TEST_P(StageFrame, TheChosenLegComesUpFrom800PointsBelowAfterOneSecond) {
+    EXPECT_EQ(stage->legSprite->picture(), "playAreaLeg_2.png");
+    const Vec2 centre(GetParam().width / 2, GetParam().height / 2);
+    EXPECT_EQ(stage->legSprite->position(), Vec2(centre.x, centre.y - 800));
+    EXPECT_EQ(stage->dustLegSprite->position(), stage->legSprite->position());
+    game.step(1.0);
+    EXPECT_EQ(stage->legSprite->position(), Vec2(centre.x, centre.y - 800));
+    game.step(1.0);
+    EXPECT_NEAR(stage->legSprite->position().y, centre.y, 1e-3);
+    EXPECT_NEAR(stage->dustLegSprite->position().y, centre.y, 1e-3);
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(stage->legDust[n]->parent(), stage->legSprite) << n;
+}
+
+TEST_P(StageFrame, TraysParadeAndTheFirstToolIsEnabledAt7Point2Seconds) {
+    for (int k = 1; k <= 5; ++k) expectAt(stage->tray[k], kTrayStart);
+    game.step(3.5);  // tray 5 set off at 2.5 s
+    expectAt(stage->tray[5], {1050, 85});
+    EXPECT_EQ(stage->toolNo, 0);
+    game.step(7.15 - 3.5);
+    EXPECT_EQ(stage->toolNo, 0);
+    game.step(0.05);
+    EXPECT_EQ(stage->toolNo, 1);
+    EXPECT_EQ(game.logLines().back(), "Tool No :1");
+    game.step(0.1);  // tray 1 settles at 7.3 s
+    expectAt(stage->tray[1], kWorkPosition);
+    for (int k = 2; k <= 5; ++k) expectAt(stage->tray[k], {1050, 85});
+}
+
+TEST_P(StageFrame, OnlyTheEnabledToolCanBePicked) {
+    game.step(4.0);  // trays moving, toolNo 0
+    const Vec2 moving = toolAt(5);
+    game.touchDown(moving.x, moving.y);
+    game.touchUp(moving.x, moving.y);
+    game.step(4.0);
+    ASSERT_EQ(stage->toolNo, 1);
+    for (int notEnabled : {-1, 2, -100}) {
+        stage->toolNo = notEnabled;
+        const Vec2 tool = toolAt(1);
+        game.touchDown(tool.x, tool.y);
+        game.touchUp(tool.x, tool.y);
+    }
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(stage->toolDrag[k]) << k;
+    EXPECT_EQ(game.audio().countEffects("click.mp3"), 0);
+    EXPECT_FALSE(stage->hintSprite->isVisible());
+}
+
+TEST_P(StageFrame, PickingShowsTheHintAndTurnsTheToolToItsWorkingAngle) {
+    game.step(7.5);
+    const Vec2 tool = toolAt(1);
+    game.touchDown(tool.x, tool.y);
+    EXPECT_TRUE(stage->toolDrag[1]);
+    EXPECT_EQ(game.audio().countEffects("click.mp3"), 1);
+    EXPECT_EQ(stage->toolSprite[1]->rotation(), -100);
+    EXPECT_TRUE(stage->hintSprite->isVisible());
+    EXPECT_EQ(stage->hintSprite->picture(), "level6_hint_1.png");
+}
+
+TEST_P(StageFrame, AToolIsPickedWhereverItsTrayIs) {
+    game.step(7.5);
+    stage->tray[1]->stopAllActions();
+    stage->tray[1]->setPosition(stage->design(200, 400));
+    stage->tray[1]->setRotation(30);
+    const Vec2 tool = toolAt(1);
+    game.touchDown(tool.x, tool.y);
+    EXPECT_TRUE(stage->toolDrag[1]);
+}
+
+TEST_P(StageFrame, TheHeldToolFollowsTheFingerWithTheProbeAtItsOffset) {
+    game.step(7.5);
+    const Vec2 tool = toolAt(1);
+    game.touchDown(tool.x, tool.y);
+    game.touchMove(500, 600);
+    const Vec2 finger = designToPoints({500, 600}, game.director().visibleSize());
+    const Vec2 probe = stage->tipProbe->position();
+    EXPECT_NEAR(probe.x, finger.x - 30, 1e-3);  // points, not scaled by the ratios
+    EXPECT_NEAR(probe.y, finger.y + 130, 1e-3);
+    const Vec2 toolCentre = stage->tray[1]->convertToWorldSpace(stage->toolSprite[1]->position());
+    EXPECT_NEAR(toolCentre.x, finger.x, 0.01);
+    EXPECT_NEAR(toolCentre.y, finger.y, 0.01);
+    EXPECT_EQ(game.logLines().back().rfind("Point(SCALE_RATIO_X*", 0), 0u);
+}
+
+TEST_P(StageFrame, LiftingTheFingerSendsTheToolHomeAndHidesTheHint) {
+    game.step(7.5);
+    const Vec2 tool = toolAt(1);
+    game.touchDown(tool.x, tool.y);
+    game.touchMove(500, 600);
+    game.touchUp(500, 600);
+    EXPECT_FALSE(stage->toolDrag[1]);
+    EXPECT_FALSE(stage->hintSprite->isVisible());
+    game.step(0.5);
+    EXPECT_NEAR(stage->toolSprite[1]->position().x, 264, 1e-3);
+    EXPECT_NEAR(stage->toolSprite[1]->position().y, 103, 1e-3);
+    EXPECT_NEAR(stage->toolSprite[1]->rotation(), 0, 1e-3);
+    const Vec2 probe = stage->tipProbe->position();  // stays where the last move put it
+    game.touchDown(100, 950);
+    game.touchUp(100, 950);
+    EXPECT_EQ(stage->tipProbe->position(), probe);
+}
+
+TEST_P(StageFrame, ATouchOutsideEverythingIsClaimedAndChangesNothing) {
+    game.step(7.5);
+    game.touchDown(300, 950);
+    game.touchMove(310, 960);
+    game.touchUp(310, 960);
+    EXPECT_EQ(game.logLines().back(), "Point(SCALE_RATIO_X*" +
+                                          std::string(GetParam().width == 768 ? "310" : "291") + ",SCALE_RATIO_Y*" +
+                                          std::string(GetParam().width == 768 ? "960" : "1200") + ")");
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(stage->toolDrag[k]);
+    EXPECT_EQ(game.audio().effects().size(), 0u);
+}
+
+TEST_P(StageFrame, FingersAreNotToldApart) {
+    game.step(7.5);
+    const Vec2 tool = toolAt(1);
+    game.touchDown(tool.x, tool.y, 0);
+    game.touchDown(tool.x, tool.y, 1);  // a second finger on the held tool
+    EXPECT_EQ(game.audio().countEffects("click.mp3"), 1);
+    game.touchMove(450, 450, 1);  // any finger's moves drive it
+    const Vec2 finger = designToPoints({450, 450}, game.director().visibleSize());
+    EXPECT_NEAR(stage->tray[1]->convertToWorldSpace(stage->toolSprite[1]->position()).x, finger.x, 0.01);
+    game.touchUp(450, 450, 1);  // the first finger to lift drops it
+    EXPECT_FALSE(stage->toolDrag[1]);
+}
+
+TEST_P(StageFrame, TheTailorButtonOnlyBouncesAndNeverMoves) {
+    const Vec2 place = stage->tailorButton->position();
+    game.step(10.0);
+    EXPECT_EQ(stage->tailorButton->position(), place);
+    EXPECT_NEAR(design(stage->tailorButton).x, -100, 1e-3);
+    EXPECT_NEAR(design(stage->tailorButton).y, 870, 1e-3);
+}
+
+TEST_P(StageFrame, TheLevelButtonLeadsBackFromAnyState) {
+    game.step(7.5);
+    const Vec2 tool = toolAt(1);
+    game.touchDown(tool.x, tool.y);  // holding a tool
+    game.touchUp(tool.x, tool.y);
+    game.tap(kLevelButton.x, kLevelButton.y);
+    EXPECT_EQ(game.audio().countEffects("click.mp3"), 2);
+    game.step(0.3);
+    EXPECT_EQ(game.countTraced("replace LevelScreen fade 1.0"), 1);
+    game.step(1.0);
+    EXPECT_EQ(game.runningSceneName(), "LevelScreen");
+}
+
+TEST_P(StageFrame, HandOverSwapsTheTraysAndEnablesTheNextTool) {
+    game.step(7.5);
+    stage::handOver(stage, 1, 2.0);
+    EXPECT_EQ(stage->toolNo, -1);
+    game.step(3.0);
+    expectAt(stage->tray[1], kTrayStart);
+    game.step(1.0);
+    expectAt(stage->tray[2], kWorkPosition);
+    EXPECT_EQ(stage->toolNo, 2);
+    EXPECT_EQ(game.logLines().back(), "Tool No :2");
+}
+
+TEST_P(StageFrame, CompletionBringsTheNextButtonAndCelebrates) {
+    game.step(7.5);
+    stage::completeStage(stage, 5, 0.5, 1.8, 1.7);
+    game.step(1.7);
+    ASSERT_NE(stage->levelCompleteParticle, nullptr);
+    EXPECT_EQ(stage->levelCompleteParticle->localZOrder(), 500);
+    expectAt(stage->levelCompleteParticle, {384, 512});
+    EXPECT_EQ(game.audio().countEffects("magic-chime.mp3"), 1);
+    game.step(1.1);
+    expectAt(stage->nextButton, {705, 55});
+    game.tap(705, 55);
+    EXPECT_EQ(game.bridge().count("showFullScreenAd"), 1);
+    game.step(0.3);
+    EXPECT_EQ(game.countTraced("replace Level_2 move-in-bottom 1.0"), 1);
+}
+
+TEST_P(StageFrame, Spot14KeepsTurning16DegreesEveryThreeSeconds) {
+    game.step(6.0);
+    EXPECT_NEAR(stage->legDust[14]->rotation(), -32, 1e-3);
+    EXPECT_NEAR(stage->legDust[13]->rotation(), 0, 1e-3);
+}
+
+}  // namespace
