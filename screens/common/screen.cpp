@@ -2,6 +2,7 @@
 
 #include "engine/design_space.h"
 #include "engine/director.h"
+#include "engine/log.h"
 
 using namespace engine;
 
@@ -38,6 +39,12 @@ ActionPtr Screen::pulse(double high, double low) const {
 }
 
 ActionPtr Screen::pressAnimation() const { return sequence(stretchTo(0.1, 0.8), stretchTo(0.1, 1.0)); }
+
+void Screen::logTouchPoint(const Touch* touch) {
+    const Vec2 location = touch->location();
+    log("Point(SCALE_RATIO_X*%3.0f,SCALE_RATIO_Y*%3.0f)", static_cast<double>(location.x),
+        static_cast<double>(location.y));
+}
 
 bool Screen::hits(const Node* control, const Touch* touch) {
     return control->boundingBox().containsPoint(touch->location());

@@ -42,6 +42,10 @@ public:
     // 0.1 s, whatever the button's resting scale.
     engine::ActionPtr pressAnimation() const;
 
+    // Writes the touch's location, unscaled, to the debug log as
+    // "Point(SCALE_RATIO_X*%3.0f,SCALE_RATIO_Y*%3.0f)".
+    static void logTouchPoint(const engine::Touch* touch);
+
     // A control is hit when its current box contains the touch; the screen
     // sits at the origin unscaled, so its space is the touch's space.
     static bool hits(const engine::Node* control, const engine::Touch* touch);

@@ -132,9 +132,7 @@ void HelloWorld::pressPlay() {
 }
 
 void HelloWorld::onTouchMoved(Touch* touch, TouchEvent*) {
-    const Vec2 location = touch->location();
-    log("Point(SCALE_RATIO_X*%3.0f,SCALE_RATIO_Y*%3.0f)", static_cast<double>(location.x),
-        static_cast<double>(location.y));
+    logTouchPoint(touch);
 }
 
 void HelloWorld::onTouchEnded(Touch*, TouchEvent*) {}

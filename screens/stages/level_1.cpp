@@ -107,9 +107,7 @@ bool Level_1::onTouchBegan(Touch* touch, TouchEvent*) {
 }
 
 void Level_1::onTouchMoved(Touch* touch, TouchEvent*) {
-    const Vec2 location = touch->location();
-    log("Point(SCALE_RATIO_X*%3.0f,SCALE_RATIO_Y*%3.0f)", static_cast<double>(location.x),
-        static_cast<double>(location.y));
+    logTouchPoint(touch);
     for (int k = 1; k <= 5; ++k)
         if (toolDrag[k]) stage::dragTool(this, k, touch, kTools);
 }
