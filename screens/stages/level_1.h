@@ -5,7 +5,10 @@
 // tools can be picked one at a time, in order: the injection, the ice pack,
 // the cotton, the plucker and the shower. A picked tool shows its hint and
 // follows the finger with the probe at its working end; lifting the finger
-// sends it home.
+// sends it home. The injection treats spot 1 at a touch, the ice pack spots
+// 2 and 3 (a touch each), the cotton rubs spot 4 away, the plucker pulls
+// spot 5 out and the shower washes spots 6 and 7; then the next button
+// comes in and the stage celebrates.
 #pragma once
 
 #include <memory>
@@ -30,10 +33,18 @@ public:
     engine::Sprite* toolSprite[6];   // 1 to 5: injection, ice, cotton, plucker, shower
     engine::Sprite* tray[6];         // 1 to 5
     bool toolDrag[6];                // 1 to 5: tool k is held
+    int iceCount;                    // ice spots finished, 0 to 2
+    int showerCount;                 // shower spots finished, 0 to 2
+    engine::Sprite* useInjection1;   // the injection in use
+    engine::Sprite* useInjection2;   // its moving part
+    engine::Sprite* useIce1;         // the ice pack on spot 2
+    engine::Sprite* useIce2;         // the ice pack on spot 3
+    engine::Sprite* useShower;       // the shower head that hangs from the finger
     engine::Sprite* hintSprite;
     engine::Sprite* nextButton;
     engine::ParticleSystem* toolCompleteParticle;
-    int loopSoundOn;                 // 1 while a looping tool sound plays
+    engine::ParticleSystem* flameParticle;  // the shower's water
+    int loopSoundOn;                 // 1 while "nepkin_move.mp3" or "sparysound.mp3" loops
     engine::SoundId loopSoundId;
     engine::ParticleSystem* levelCompleteParticle;
 
@@ -58,4 +69,15 @@ public:
 private:
     void addDustSpots();
     void addSpotTargets();
+    void addToolsInUse();
+    void moveInjection(const engine::Touch* touch);
+    void moveIce(const engine::Touch* touch);
+    void moveCotton(const engine::Touch* touch);
+    void movePlucker(const engine::Touch* touch);
+    void moveShower(const engine::Touch* touch);
+    void iceSpot(int n, engine::Sprite* icePack, engine::Vec2 burst);
+    void showerSpot(int n, engine::Vec2 burst);
+    void completeStage();
+    void startLoopSound(const char* file);
+    void stopLoopSound();
 };

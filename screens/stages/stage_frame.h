@@ -221,6 +221,37 @@ void dragTool(S* s, int k, const engine::Touch* touch, const Tool (&tools)[N]) {
     s->toolSprite[k]->setPosition(s->tray[k]->convertToNodeSpace(touch->location()));
 }
 
+// A target is hit when the probe's box meets the target's box.
+template <class S>
+bool probeHits(const S* s, const engine::Node* target) {
+    return s->tipProbe->boundingBox().intersectsRect(target->boundingBox());
+}
+
+// Retires a sprite of the screen for good, far outside the visible area.
+template <class S>
+void park(const S* s, engine::Node* node) {
+    node->setPosition(s->design(kParked.x, kParked.y));
+}
+
+// The tool-complete burst jumps onto a treated spot after `wait` seconds
+// and leaves again 1 s later. (A jump is a move of 0 s; easing it, as some
+// steps say, changes nothing.)
+template <class S>
+void burstAfter(S* s, double wait, engine::Vec2 spot) {
+    using namespace engine;
+    s->toolCompleteParticle->runAction(sequence(delay(wait), moveTo(0, s->design(spot.x, spot.y)), delay(1.0),
+                                                moveTo(0, s->design(kParticleAway.x, kParticleAway.y))));
+}
+
+// The burst is placed on the spot at once and leaves 1 s later.
+template <class S>
+void burstNow(S* s, engine::Vec2 spot) {
+    using namespace engine;
+    s->toolCompleteParticle->setPosition(s->design(spot.x, spot.y));
+    s->toolCompleteParticle->runAction(
+        sequence(delay(1.0), moveTo(0, s->design(kParticleAway.x, kParticleAway.y))));
+}
+
 // The tool goes back to its tray: turned back by its working angle at once,
 // then a 0.5 s back-out move home.
 template <class S, int N>

@@ -62,6 +62,23 @@ TEST(PedimoraBinary, ReplayFromHomeToTheLegsAndBackIsTraced) {
     EXPECT_EQ(run.out.find("music main.mp3", run.out.find("2.600")), std::string::npos);
 }
 
+TEST(PedimoraBinary, ReplayIntoStageOneEnablesAndMovesTheInjectionThenLeaves) {
+    const BinaryRun run =
+        runPedimora("--headless --until 17 --trace --replay " + kReplays + "home_to_stage1_and_back.replay");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line : {
+             "5.300 replace Level_1 fade 1.0",
+             "6.300 scene Level_1",
+             "12.500 log Tool No :1",
+             "13.000 effect click.mp3 4 0",
+             "13.200 log Point(SCALE_RATIO_X*352,SCALE_RATIO_Y*156)",
+             "15.000 effect click.mp3 5 0",
+             "15.300 replace LevelScreen fade 1.0",
+             "16.300 scene LevelScreen",
+         })
+        EXPECT_TRUE(hasLine(run.out, line)) << line << "\n" << run.out;
+}
+
 TEST(PedimoraBinary, ScreenshotShowsTheScene) {
     char path[] = "/tmp/pedimora-shot-XXXXXX.png";
     close(mkstemps(path, 4));

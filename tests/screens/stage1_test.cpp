@@ -1,0 +1,214 @@
+// Stage 1's five tools: the injection, the ice pack, the cotton, the
+// plucker and the shower, each on its spots, with their sounds, and the
+// completed stage.
+#include <gtest/gtest.h>
+
+#include "screen_harness.h"
+#include "screens/stages/level_1.h"
+
+using namespace engine;
+
+namespace {
+
+// Where each tool puts the probe, in points from the finger.
+const Vec2 kProbeOffset[6] = {{}, {-30, 130}, {0, 0}, {-10, 80}, {30, 80}, {-90, 100}};
+
+class Stage1 : public ScreenTest {
+protected:
+    void SetUp() override {
+        LegNo = 1;
+        game.run(Level_1::createScene());
+        stage = game.screen<Level_1>();
+        game.step(7.5);  // the parade is over and the injection is enabled
+    }
+
+    // Touches tool k where it is now.
+    void pick(int k) {
+        const Vec2 centre = stage->toolSprite[k]->convertToWorldSpace(
+            Vec2(stage->toolSprite[k]->contentSize().width / 2, stage->toolSprite[k]->contentSize().height / 2));
+        const Vec2 at = pointsToDesign(centre, game.director().visibleSize());
+        game.touchDown(at.x, at.y);
+    }
+    // The finger's place (design units) that puts tool k's probe on spot n's target.
+    Vec2 onSpot(int k, int n) {
+        return pointsToDesign(stage->spotTarget[n]->position() - kProbeOffset[k], game.director().visibleSize());
+    }
+    // Moves the held tool k over spot n `moves` times, a little back and forth.
+    void rub(int k, int n, int moves) {
+        const Vec2 at = onSpot(k, n);
+        for (int i = 0; i < moves; ++i) game.touchMove(at.x + static_cast<float>(i % 2), at.y);
+    }
+    void lift() { game.touchUp(100, 950); }
+    // Waits for the next tool to be enabled after tool k was finished.
+    void waitForTool(int next, double seconds) {
+        game.step(seconds);
+        ASSERT_EQ(stage->toolNo, next);
+    }
+
+    Level_1* stage = nullptr;
+};
+PEDIMORA_AT_EVERY_SIZE(Stage1);
+
+TEST_P(Stage1, PlaysThroughAllFiveToolsToTheNextStage) {
+    // The injection: one touch on spot 1.
+    pick(1);
+    rub(1, 1, 1);
+    EXPECT_EQ(stage->toolNo, -1);
+    EXPECT_FALSE(stage->toolDrag[1]);
+    EXPECT_EQ(game.audio().countEffects("bandaid add.mp3"), 1);
+    EXPECT_TRUE(stage->useInjection1->isVisible());
+    lift();
+    waitForTool(2, 4.0);
+    EXPECT_EQ(stage->legDust[1]->opacity(), 0);
+
+    // The ice pack: picked once per spot.
+    pick(2);
+    rub(2, 2, 1);
+    EXPECT_EQ(stage->iceCount, 1);
+    EXPECT_FALSE(stage->toolDrag[2]);
+    lift();
+    game.step(2.1);  // the pack is back on its tray
+    pick(2);
+    rub(2, 3, 1);
+    EXPECT_EQ(stage->iceCount, 0);
+    EXPECT_EQ(stage->toolNo, -2);
+    lift();
+    waitForTool(3, 4.0);
+
+    // The cotton: 51 rubs take spot 4 from 255 to 0, the 52nd finishes it.
+    pick(3);
+    rub(3, 4, 51);
+    EXPECT_EQ(stage->legDust[4]->opacity(), 0);
+    EXPECT_EQ(stage->toolNo, 3);
+    rub(3, 4, 1);
+    EXPECT_EQ(stage->toolNo, -3);
+    EXPECT_EQ(game.audio().loopingEffects(), 0);
+    lift();
+    waitForTool(4, 2.6);
+
+    // The plucker: 52 pulls take spot 5 to 99, the 53rd pulls it out.
+    pick(4);
+    rub(4, 5, 52);
+    EXPECT_EQ(stage->legDust[5]->opacity(), 99);
+    EXPECT_EQ(stage->toolNo, 4);
+    rub(4, 5, 1);
+    EXPECT_EQ(stage->toolNo, -4);
+    EXPECT_EQ(stage->legDust[5]->opacity(), 99);
+    lift();
+    game.step(1.5);
+    EXPECT_NEAR(stage->legDust[5]->position().y, -50, 1e-3);  // out through the bottom of the leg
+    waitForTool(5, 1.3);
+
+    // The shower: 255 washes a spot to 0, the 256th finishes it; once per spot.
+    pick(5);
+    rub(5, 6, 256);
+    EXPECT_EQ(stage->showerCount, 1);
+    EXPECT_FALSE(stage->toolDrag[5]);
+    EXPECT_FLOAT_EQ(game.audio().effectsVolume(), 1.0f);
+    lift();
+    game.step(0.6);
+    pick(5);
+    rub(5, 7, 255);
+    EXPECT_EQ(stage->toolNo, 5);
+    rub(5, 7, 1);
+    EXPECT_EQ(stage->toolNo, -100);
+    EXPECT_EQ(stage->showerCount, 0);
+    lift();
+
+    const std::vector<std::string>& log = game.logLines();
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Tool No :" + std::to_string(k)), 1) << k;
+
+    // Complete: nothing can be picked; the next button comes in and leads on.
+    game.step(1.7);
+    EXPECT_NE(stage->levelCompleteParticle, nullptr);
+    game.step(1.2);
+    pick(5);
+    EXPECT_FALSE(stage->toolDrag[5]);
+    game.tap(705, 55);
+    EXPECT_EQ(game.bridge().count("showFullScreenAd"), 1);
+    game.step(0.3);
+    EXPECT_EQ(game.countTraced("replace Level_2 move-in-bottom 1.0"), 1);
+}
+
+TEST_P(Stage1, BothIceSpotsInOneMoveHandOverAtOnce) {
+    stage->toolNo = 2;
+    pick(2);
+    // Both targets under a probe that is as wide as the two of them apart.
+    stage->tipProbe->setScale(40);
+    rub(2, 2, 1);
+    EXPECT_EQ(stage->toolNo, -2);
+    EXPECT_EQ(game.audio().countEffects("bandaid add.mp3"), 2);
+}
+
+TEST_P(Stage1, LiftingMidRubStopsTheCottonAndKeepsTheSpotsProgress) {
+    stage->toolNo = 3;
+    pick(3);
+    game.touchMove(100, 950);  // off the spot: no sound yet
+    EXPECT_EQ(game.audio().countEffects("nepkin_move.mp3"), 0);
+    rub(3, 4, 10);
+    EXPECT_EQ(game.audio().loopingEffects(), 1);
+    game.touchMove(100, 950);  // the sound goes on off the spot
+    EXPECT_EQ(game.audio().loopingEffects(), 1);
+    lift();
+    EXPECT_EQ(game.audio().loopingEffects(), 0);
+    EXPECT_EQ(stage->legDust[4]->opacity(), 205);
+    game.step(0.6);
+    pick(3);
+    rub(3, 4, 1);
+    EXPECT_EQ(stage->legDust[4]->opacity(), 200);
+    EXPECT_EQ(game.audio().countEffects("nepkin_move.mp3"), 2);
+}
+
+TEST_P(Stage1, DroppingTheShowerMidWashRestoresTheEffectsVolume) {
+    stage->toolNo = 5;
+    pick(5);
+    game.touchMove(400, 950);  // the spray starts with the first move, on a spot or not
+    EXPECT_EQ(game.audio().loopingEffects(), 1);
+    EXPECT_FLOAT_EQ(game.audio().effectsVolume(), 0.2f);
+    rub(5, 6, 3);
+    lift();
+    EXPECT_EQ(game.audio().loopingEffects(), 0);
+    EXPECT_FLOAT_EQ(game.audio().effectsVolume(), 1.0f);
+    EXPECT_EQ(stage->legDust[6]->opacity(), 252);
+    EXPECT_TRUE(stage->toolSprite[5]->isVisible());
+}
+
+TEST_P(Stage1, WithSoundsOffNoToolSoundStartsAndTheVolumeIsNeverTouched) {
+    MUSIC = 0;
+    stage->toolNo = 3;
+    pick(3);
+    rub(3, 4, 5);
+    lift();
+    stage->toolNo = 5;
+    pick(5);
+    rub(5, 6, 5);
+    lift();
+    EXPECT_TRUE(game.audio().effects().empty());
+    EXPECT_EQ(game.countTraced("effects-volume 0.2"), 0);
+    EXPECT_EQ(game.countTraced("effects-volume 1"), 0);
+}
+
+TEST_P(Stage1, LeavingMidRubStopsTheLoopingSound) {
+    stage->toolNo = 5;
+    pick(5);
+    rub(5, 6, 3);
+    ASSERT_EQ(game.audio().loopingEffects(), 1);
+    game.touchDown(705, 855, 1);  // a second finger on the level button
+    game.step(0.3);
+    EXPECT_EQ(game.audio().loopingEffects(), 0);
+    EXPECT_FLOAT_EQ(game.audio().effectsVolume(), 1.0f);
+    EXPECT_EQ(game.countTraced("replace LevelScreen fade 1.0"), 1);
+}
+
+TEST_P(Stage1, ToolsOutOfTurnDoNothing) {
+    stage->toolNo = 2;  // the injection is finished
+    pick(1);
+    EXPECT_FALSE(stage->toolDrag[1]);
+    stage->toolNo = 1;
+    pick(2);  // not yet
+    EXPECT_FALSE(stage->toolDrag[2]);
+    EXPECT_TRUE(game.audio().effects().empty());
+}
+
+}  // namespace
