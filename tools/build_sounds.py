@@ -81,6 +81,36 @@ def lets_go_chime():
     return [track.samples]
 
 
+# The magic chime's sparkles, spread over three places across the stereo field.
+SPARKLE_PANS = (-0.7, 0.0, 0.7)
+
+
+def magic_chime():
+    """A magic chime for a finished tool or stage, 1.4 s: a quick run of
+    soft bells up the pentatonic scale from left to middle, a shimmering
+    C major chord left to ring in the middle, and a sprinkle of tiny high
+    sparkles across both sides. Stereo."""
+    seconds = 1.4
+    run, chord = Track(seconds), Track(seconds)
+    sparkles = [Track(seconds) for _ in SPARKLE_PANS]
+    bell = Timbre([(1, 1.0), (2, 0.25), (3, 0.08), (5, 0.04)])
+    for index, name in enumerate(["G5", "A5", "C6", "D6", "E6", "G6", "A6", "C7"]):
+        add_note(run, index * 0.04, midi_to_hz(note_to_midi(name)), 0.05, bell,
+                 Envelope(attack=0.003, decay=0.18, sustain=0.0, release=0.25), gain=0.3 + 0.02 * index)
+    # Two copies a few cents apart shimmer against each other as they ring.
+    for name in ["C6", "E6", "G6", "C7"]:
+        for cents in (-5.0, 5.0):
+            add_note(chord, 0.34, midi_to_hz(note_to_midi(name)), 0.4, bell,
+                     Envelope(attack=0.005, decay=0.45, sustain=0.0, release=0.5), gain=0.12,
+                     detune_cents=cents)
+    rng = random.Random(7)
+    for index in range(14):
+        name = rng.choice(["C7", "D7", "E7", "G7", "A7", "C8"])
+        add_note(sparkles[index % len(sparkles)], 0.1 + 0.9 * rng.random(), midi_to_hz(note_to_midi(name)),
+                 0.015, SINE, Envelope(attack=0.001, decay=0.05, sustain=0.0, release=0.08), gain=0.1)
+    return mix([(run, -0.3), (chord, 0.0)] + list(zip(sparkles, SPARKLE_PANS)), channels=2)
+
+
 # The background music: 12 bars of 4/4 at 96 beats a minute, exactly 30 s.
 # A four-chord cycle (C, Am, F, G) turns three times under a C-major
 # pentatonic melody in three phrases (question, higher answer, a return that
@@ -177,6 +207,7 @@ RECIPES = {
     "click.mp3": (click, EFFECT_PEAK_DBFS),
     "Button.m4a": (button_pop, EFFECT_PEAK_DBFS),
     "Button1.mp3": (lets_go_chime, EFFECT_PEAK_DBFS),
+    "magic-chime.mp3": (magic_chime, EFFECT_PEAK_DBFS),
     "main.mp3": (background_music, MUSIC_PEAK_DBFS),
 }
 
