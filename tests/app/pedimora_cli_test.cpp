@@ -79,6 +79,30 @@ TEST(PedimoraBinary, ReplayIntoStageOneEnablesAndMovesTheInjectionThenLeaves) {
         EXPECT_TRUE(hasLine(run.out, line)) << line << "\n" << run.out;
 }
 
+TEST(PedimoraBinary, StageOnePlaysThroughToTheNextStage) {
+    const BinaryRun run = runPedimora("--headless --until 43 --size 768x1024 --trace --replay " + kReplays +
+                                      "stage1_playthrough.replay");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line : {
+             "11.500 log Tool No :1",
+             "12.100 effect bandaid add.mp3 5 0",
+             "16.100 log Tool No :2",
+             "23.100 log Tool No :3",
+             "23.600 effect nepkin_move.mp3 14 1",
+             "24.633 effect-stop 14",
+             "27.233 log Tool No :4",
+             "31.450 log Tool No :5",
+             "31.900 effect sparysound.mp3 19 1",
+             "31.900 effects-volume 0.2",
+             "34.450 effect-stop 19",
+             "34.450 effects-volume 1",
+             "39.550 effect magic-chime.mp3 24 0",
+             "41.000 bridge showFullScreenAd",
+             "41.300 replace Level_2 move-in-bottom 1.0",
+         })
+        EXPECT_TRUE(hasLine(run.out, line)) << line << "\n" << run.out;
+}
+
 TEST(PedimoraBinary, ScreenshotShowsTheScene) {
     char path[] = "/tmp/pedimora-shot-XXXXXX.png";
     close(mkstemps(path, 4));
