@@ -1,7 +1,325 @@
 #include "screens/stages/level_2.h"
 
-std::unique_ptr<engine::Scene> Level_2::createScene() {
-    auto scene = engine::Scene::create();
-    scene->setName("Level_2");
-    return scene;
+#include "engine/director.h"
+#include "engine/transition.h"
+#include "screens/common/globals.h"
+#include "screens/common/screen_factory.h"
+#include "screens/leg_selection/level_screen.h"
+#include "screens/stages/level_3.h"
+#include "screens/stages/stage_frame.h"
+
+using namespace engine;
+
+namespace {
+
+// Tool k in tray k: picture, home, working angle, probe offset, hint. The
+// tube and the thread have no working angle: the tube hides (the tube in
+// the hand follows the finger) and the thread changes its picture.
+const stage::Tool kTools[6] = {
+    {},
+    {"panel_tube.png", {264, 103}, 0, {-30, 80}, "level6_hint_6.png"},
+    {"panel_tool_6.png", {258, 124}, 8, {-10, 50}, "level6_hint_9.png"},
+    {"Tool7_panel.png", {261, 111}, -75, {-10, 80}, "level6_hint_5.png"},
+    {"panel_thread.png", {261, 111}, 0, {0, 0}, "level6_hint_7.png"},
+    {"last_panel_tool.png", {261, 111}, -100, {-30, 20}, "level6_hint_8.png"},
+};
+constexpr float kSecondToolResting = -60;
+
+// The spots in the leg's own space: 1 to 7 (treated in stage 1) keep their
+// heights far to the right, out of sight.
+constexpr Vec2 kSpots[16] = {
+    {},           {1111661, 247}, {1111371, 710}, {1111624, 495}, {1111169, 523}, {1111615, 456},
+    {1111194, 704}, {1111524, 586}, {362, 667},   {686, 329},     {179, 301},     {494, 464},
+    {351, 547},   {582, 346},     {310, 361},     {437, 293},
+};
+
+}  // namespace
+
+std::unique_ptr<Level_2> Level_2::create() { return createScreen<Level_2>(); }
+
+std::unique_ptr<Scene> Level_2::createScene() { return createSceneOf<Level_2>("Level_2"); }
+
+Level_2::~Level_2() = default;
+
+bool Level_2::init() {
+    if (!Layer::init()) return false;
+    computeScaleRatios();
+    thirdToolTouchEnabled = 1;
+
+    stage::addBackground(this);
+    stage::addLeg(this, LegNo, false);
+    addDustSpots();
+    addSpotTargets();
+    stage::addDustLayer(this, false);
+    stage::addLevelAndNextButtons(this);
+    tailorButton = addTailorButton(this, TailorScaling::Uniform, -100, 870);
+    scheduleOnce(&Level_2::button_Action, 3.0f);
+    stage::addTipProbe(this, 150);
+    stage::addTrays(this, kTools);
+    toolSprite[2]->setRotation(kSecondToolResting);
+    scheduleOnce(&Level_2::panel_ToolAction, 2.0f);
+    scheduleOnce(&Level_2::ToolEnabled, 7.2f);
+    addOwnSprites();
+    registerTouchListener();
+    return true;
+}
+
+void Level_2::addDustSpots() {
+    for (int n = 1; n <= 15; ++n) {
+        legDust[n] = addSprite(stage::numbered("legDust", n), "Leg_dust_" + std::to_string(n) + ".png", legSprite);
+        legDust[n]->setPosition(kSpots[n]);
+    }
+    legDust[12]->runAction(repeatForever(sequence(scaleTo(1.0, 0.95f), scaleTo(1.0, 1.0f))));
+    legDust[13]->runAction(repeatForever(sequence(rotateBy(1.0, -5), rotateBy(1.0, 5), rotateBy(1.0, 0))));
+    legDust[14]->runAction(repeatForever(sequence(rotateBy(1.0, -8), rotateBy(1.0, 0), rotateBy(1.0, -8))));
+}
+
+void Level_2::addSpotTargets() {
+    for (int k = 1; k <= 8; ++k) {
+        spotTarget[k] = addSprite(stage::numbered("spotTarget", k), "level.png", nullptr, 5);
+        spotTarget[k]->setPosition(design(kSpots[k + 7].x, kSpots[k + 7].y));
+        spotTarget[k]->setScale(uniform(0.2));
+        spotTarget[k]->setOpacity(0);
+    }
+    // The wound is stitched where its middle is: a smaller target.
+    spotTarget[8]->setScale(uniform(0.1));
+}
+
+void Level_2::addOwnSprites() {
+    useTube = addSprite("useTube", "use_tube_1.png", nullptr, 7);
+    useTube->setPosition(design(1363, 657));
+    setStretch(useTube, 1);
+    takeTube1 = addSprite("takeTube1", "take_tube.png", nullptr, 6);
+    takeTube1->setPosition(design(363, 657));
+    takeTube1->setScale(0);
+    takeTube2 = addSprite("takeTube2", "take_tube.png", nullptr, 6);
+    takeTube2->setPosition(design(687, 320));
+    takeTube2->setScale(0);
+    stage::addToolCompleteParticle(this);
+    stage::addHint(this);
+    // Hangs from its top edge, flat until it grows down over the wound.
+    useTap = addSprite("useTap", "use_tap1.png", nullptr, 3);
+    useTap->setPosition(design(438, 345));
+    useTap->setAnchorPoint({0.5f, 1.0f});
+    useTap->setScale(SCALE_RATIO_X, 0);
+}
+
+void Level_2::button_Action(float) { stage::pulseTailorButton(this); }
+
+void Level_2::panel_ToolAction(float) { stage::paradeFiveTrays(this); }
+
+void Level_2::ToolEnabled(float) { stage::enableNextTool(this); }
+
+void Level_2::completesound(float) { playSoundEffect("magic-chime.mp3"); }
+
+void Level_2::levelcomplete(float) { stage::celebrate(this); }
+
+bool Level_2::onTouchBegan(Touch* touch, TouchEvent*) {
+    stage::touchStageButtons(this, touch);
+    if (toolNo == 3 && thirdToolTouchEnabled != 1) return true;
+    if (stage::pickEnabledTool(this, touch, kTools) == 4) toolSprite[4]->setPicture("use_thread.png");
+    return true;
+}
+
+void Level_2::onTouchMoved(Touch* touch, TouchEvent*) {
+    const Vec2 location = touch->location();
+    log("%3.0f %3.0f", static_cast<double>(location.x), static_cast<double>(location.y));
+    if (toolDrag[1]) moveTube(touch);
+    if (toolDrag[2]) moveSecondTool(touch);
+    if (toolDrag[3]) moveThirdTool(touch);
+    if (toolDrag[4]) moveThread(touch);
+    if (toolDrag[5]) moveCovering(touch);
+}
+
+// The tube hides on its tray while the tube in the hand follows the finger;
+// it stays held from spot 8 to spot 9.
+void Level_2::moveTube(const Touch* touch) {
+    toolSprite[1]->setVisible(false);
+    stage::dragTool(this, 1, touch, kTools);
+    useTube->setPosition(touch->location());
+    if (stage::probeHits(this, spotTarget[1])) dab(1, takeTube1, 1.0, {363, 658});
+    if (stage::probeHits(this, spotTarget[2])) dab(2, takeTube2, 0.8, {686, 323});
+    if (FirstCount != 2) return;
+    FirstCount = 0;
+    toolDrag[1] = false;
+    toolSprite[1]->runAction(sequence(delay(0.2), easeBackOut(moveTo(1.0, kTools[1].home))));
+    stage::handOver(this, 1, 2.0);
+    scheduleOnce(&Level_2::secondToolDone, 0.2f);
+}
+
+void Level_2::dab(int target, Sprite* dabSprite, double dabScale, Vec2 burst) {
+    ++FirstCount;
+    hintSprite->setVisible(false);
+    stage::park(this, spotTarget[target]);
+    legDust[target + 7]->runAction(sequence(delay(1.2), fadeOut(1.5)));
+    dabSprite->runAction(sequence(stretchTo(0.2, dabScale), delay(1.0), fadeOut(1.5)));
+    playSoundEffect("bandaid add.mp3");
+    useTube->runAction(animateFrames({"use_tube_2.png", "use_tube_1.png"}, 0.1));
+    scheduleOnce(&Level_2::completesound, 2.7f);
+    stage::burstAfter(this, 2.7, burst);
+}
+
+// Tool 2 works a spot until it drops to the bottom edge of the leg; it is
+// picked up again for the second spot.
+void Level_2::moveSecondTool(const Touch* touch) {
+    stage::dragTool(this, 2, touch, kTools);
+    if (stage::probeHits(this, spotTarget[3])) dropSpot(3, {179, -50}, {233, 252});
+    if (stage::probeHits(this, spotTarget[4])) dropSpot(4, {494, -50}, {459, 415});
+    if (SecondCount != 2) return;
+    SecondCount = 0;
+    stage::handOver(this, 2, 2.0);
+}
+
+void Level_2::dropSpot(int target, Vec2 bottom, Vec2 burst) {
+    hintSprite->setVisible(false);
+    ++SecondCount;
+    legDust[target + 7]->runAction(sequence(hide(), delay(0.45), show(), moveTo(0.5, bottom)));
+    stage::park(this, spotTarget[target]);
+    toolSprite[2]->runAction(animateFrames({"tool7_use_1.png", "tool7_use_2.png", "panel_tool_6.png"}, 0.15));
+    playSoundEffect("bandaid add.mp3");
+    toolDrag[2] = false;
+    toolSprite[2]->runAction(
+        sequence(delay(0.7), rotateTo(0, kSecondToolResting), easeBackOut(moveTo(0.5, kTools[2].home))));
+    scheduleOnce(&Level_2::completesound, 1.6f);
+    stage::burstAfter(this, 1.6, burst);
+}
+
+// Tool 3 jumps beside a spot and sprays it; the spot shrinks and drops away.
+void Level_2::moveThirdTool(const Touch* touch) {
+    stage::dragTool(this, 3, touch, kTools);
+    if (stage::probeHits(this, spotTarget[5])) spraySpot(5, {240, 462}, {351, 547});
+    if (stage::probeHits(this, spotTarget[6])) spraySpot(6, {490, 262}, {582, 346});
+    if (stage::probeHits(this, spotTarget[7])) spraySpot(7, {230, 290}, {282, 277});
+    log("ThirdCount %d", ThirdCount);
+    if (ThirdCount != 3) return;
+    ThirdCount = 0;
+    toolNo = -3;
+    scheduleOnce(&Level_2::thirdToolComplete, 2.5f);
+}
+
+void Level_2::spraySpot(int target, Vec2 toolBeside, Vec2 burst) {
+    hintSprite->setVisible(false);
+    toolDrag[3] = false;
+    thirdToolTouchEnabled = 0;
+    scheduleOnce(&Level_2::touchEanabeld, 2.0f);
+    stage::park(this, spotTarget[target]);
+    ++ThirdCount;
+    toolSprite[3]->setPosition(toolBeside);
+    toolSprite[3]->runAction(sequence(delay(1.0), rotateBy(0, 75), easeBackOut(moveTo(0.5, kTools[3].home))));
+    auto spray = ParticleSystem::create("spreeParticle.plist");
+    spray->setName("spreeParticle");
+    spray->setPosition({216, 101});
+    spreeParticle = toolSprite[3]->addChild(std::move(spray), -1);
+    legDust[target + 7]->runAction(
+        sequence(delay(0.8), stretchTo(0.5, 0.9), stretchTo(0.5, 0.5), moveTo(1.0, {582, -100})));
+    stage::burstAfter(this, 2.5, burst);
+    playSoundEffect("spring.mp3");
+    scheduleOnce(&Level_2::completesound, 2.5f);
+}
+
+// The thread stitches the wound twice, picked up for each stitch; the second
+// stitch is possible only once the first one's picture has changed.
+void Level_2::moveThread(const Touch* touch) {
+    stage::dragTool(this, 4, touch, kTools);
+    if (stage::probeHits(this, spotTarget[8]) && ThreadCount == 0) {
+        stitch({294, 313}, {326, 325});
+        threadStep = 1;
+        spotTarget[8]->runAction(
+            sequence(moveTo(0, design(11425, 202)), delay(0.7), moveTo(0, design(440, 269))));
+        scheduleOnce(&Level_2::secondChangeImage, 0.6f);
+    }
+    if (stage::probeHits(this, spotTarget[8]) && ThreadCount == 1) {
+        stitch({285, 282}, {381, 296});
+        threadStep = 2;
+        ThreadCount = 2;
+        spotTarget[8]->setPosition(design(430, 329));
+        spotTarget[8]->runAction(
+            sequence(moveTo(0, design(11425, 202)), delay(0.7), moveTo(0, design(430, 329))));
+        scheduleOnce(&Level_2::secondChangeImage, 0.6f);
+        scheduleOnce(&Level_2::completesound, 1.6f);
+        stage::burstAfter(this, 1.6, {437, 292});
+        stage::handOver(this, 4, 1.3);
+    }
+}
+
+// One pass of the thread: it is placed at toolAt and pulled through to
+// toolTo (both in its tray's space, scaled by the ratios), then goes home.
+void Level_2::stitch(Vec2 toolAt, Vec2 toolTo) {
+    hintSprite->setVisible(false);
+    toolDrag[4] = false;
+    toolSprite[4]->setPosition(design(toolAt.x, toolAt.y));
+    toolSprite[4]->runAction(sequence(spawn(rotateTo(0.5, -30), moveTo(0.5, design(toolTo.x, toolTo.y))),
+                                      rotateTo(0, 0), easeBackOut(moveTo(1.0, kTools[4].home))));
+}
+
+// Tool 5 covers the stitched wound; the covering grows down over it.
+void Level_2::moveCovering(const Touch* touch) {
+    stage::dragTool(this, 5, touch, kTools);
+    if (!stage::probeHits(this, spotTarget[8])) return;
+    hintSprite->setVisible(false);
+    toolNo = stage::kCompleteStage;
+    toolSprite[5]->setPosition({312, 337});
+    toolSprite[5]->runAction(moveTo(2.5, {348, 197}));
+    toolDrag[5] = false;
+    useTap->runAction(scaleTo(2.0, SCALE_RATIO_X, SCALE_RATIO_Y));
+    stage::park(this, spotTarget[8]);
+    // From 2.1 s both moves drive the tool, and this later one prevails.
+    toolSprite[5]->runAction(sequence(delay(2.1), easeBackOut(moveTo(0.5, kTools[5].home))));
+    stage::completeStage(this, 5, 2.6, 3.6, 3.6);
+}
+
+void Level_2::onTouchEnded(Touch*, TouchEvent*) {
+    for (int k = 1; k <= 5; ++k) {
+        if (!toolDrag[k]) continue;
+        toolDrag[k] = false;
+        hintSprite->setVisible(false);
+        const Vec2 home = kTools[k].home;
+        switch (k) {
+            case 1:
+                toolSprite[1]->setVisible(true);
+                stage::park(this, useTube);
+                break;
+            case 2: toolSprite[2]->setRotation(kSecondToolResting); break;
+            case 3: toolSprite[3]->runAction(sequence(rotateBy(0, 75), easeBackOut(moveTo(0.5, home)))); continue;
+            case 4:
+                toolSprite[4]->setPicture("panel_thread.png");
+                toolSprite[4]->setRotation(0);
+                break;
+            default:
+                toolSprite[5]->setVisible(true);
+                toolSprite[5]->setRotation(0);
+                break;
+        }
+        toolSprite[k]->runAction(easeBackOut(moveTo(0.5, home)));
+    }
+}
+
+void Level_2::secondToolDone(float) {
+    toolSprite[1]->setVisible(true);
+    useTube->setPosition(design(15550, 15000));
+}
+
+void Level_2::thirdToolComplete(float) { stage::handOver(this, 3, 0.6); }
+
+void Level_2::touchEanabeld(float) { thirdToolTouchEnabled = 1; }
+
+void Level_2::secondChangeImage(float) {
+    if (threadStep == 1) {
+        ++ThreadCount;
+        toolSprite[4]->setPicture("panel_thread.png");
+        legDust[15]->setPicture("Leg_dust_15_1.png");
+    } else if (threadStep == 2) {
+        toolSprite[4]->setPicture("panel_thread.png");
+        legDust[15]->setPicture("Leg_dust_15_2.png");
+    }
+}
+
+void Level_2::TapSound() { playSoundEffect("click.mp3"); }
+
+void Level_2::replaceScreen(float) {
+    Director::current()->replaceScene(fadeThroughBlack(1.0, Level_3::createScene()));
+}
+
+void Level_2::replaceLevelScreen(float) {
+    Director::current()->replaceScene(fadeThroughBlack(1.0, LevelScreen::createScene()));
 }

@@ -1,0 +1,183 @@
+// Stage 2's five tools: the tube, the dropping tool, the spray with its
+// rest, the two stitches of the thread, and the covering.
+#include <gtest/gtest.h>
+
+#include "screen_harness.h"
+#include "screens/stages/level_2.h"
+
+using namespace engine;
+
+namespace {
+
+const Vec2 kProbeOffset[6] = {{}, {-30, 80}, {-10, 50}, {-10, 80}, {0, 0}, {-30, 20}};
+
+class Stage2 : public ScreenTest {
+protected:
+    void SetUp() override {
+        LegNo = 3;
+        game.run(Level_2::createScene());
+        stage = game.screen<Level_2>();
+        game.step(7.5);
+    }
+    void pick(int k) {
+        const Vec2 centre = stage->toolSprite[k]->convertToWorldSpace(
+            Vec2(stage->toolSprite[k]->contentSize().width / 2, stage->toolSprite[k]->contentSize().height / 2));
+        const Vec2 at = pointsToDesign(centre, game.director().visibleSize());
+        game.touchDown(at.x, at.y);
+    }
+    // Moves the held tool k so that its probe lands on target t.
+    void moveOnto(int k, int t) {
+        const Vec2 at = pointsToDesign(stage->spotTarget[t]->position() - kProbeOffset[k],
+                                       game.director().visibleSize());
+        game.touchMove(at.x, at.y);
+    }
+    void lift() { game.touchUp(100, 950); }
+    int clicks() { return game.audio().countEffects("click.mp3"); }
+
+    Level_2* stage = nullptr;
+};
+PEDIMORA_AT_EVERY_SIZE(Stage2);
+
+TEST_P(Stage2, StartsWithTheSpotsStageOneLeftAndAHalfSizeWoundTarget) {
+    EXPECT_EQ(stage->legSprite->position(), Vec2(GetParam().width / 2, GetParam().height / 2));
+    for (int n = 1; n <= 7; ++n) EXPECT_GT(stage->legDust[n]->position().x, 1000000) << n;
+    EXPECT_NEAR(stage->spotTarget[8]->scaleX(), stage->uniform(0.1), 1e-5);
+    EXPECT_EQ(stage->toolSprite[2]->rotation(), -60);
+    EXPECT_EQ(stage->thirdToolTouchEnabled, 1);
+    EXPECT_EQ(stage->toolNo, 1);
+}
+
+TEST_P(Stage2, PlaysThroughAllFiveTools) {
+    pick(1);  // the tube: spots 8 and 9 in one drag
+    moveOnto(1, 1);
+    EXPECT_EQ(stage->FirstCount, 1);
+    EXPECT_TRUE(stage->toolDrag[1]);
+    moveOnto(1, 2);
+    EXPECT_EQ(stage->FirstCount, 0);
+    EXPECT_EQ(stage->toolNo, -1);
+    lift();
+    game.step(4.0);
+    ASSERT_EQ(stage->toolNo, 2);
+
+    pick(2);  // tool 2: picked once per spot
+    moveOnto(2, 3);
+    EXPECT_EQ(stage->SecondCount, 1);
+    EXPECT_FALSE(stage->toolDrag[2]);
+    lift();
+    game.step(1.3);
+    pick(2);
+    moveOnto(2, 4);
+    EXPECT_EQ(stage->toolNo, -2);
+    lift();
+    game.step(4.0);
+    ASSERT_EQ(stage->toolNo, 3);
+
+    for (int t = 5; t <= 7; ++t) {  // the spray, with its 2 s rest
+        pick(3);
+        ASSERT_TRUE(stage->toolDrag[3]) << t;
+        moveOnto(3, t);
+        EXPECT_EQ(stage->thirdToolTouchEnabled, 0);
+        lift();
+        game.step(2.0);
+    }
+    EXPECT_EQ(stage->toolNo, -3);
+    EXPECT_EQ(stage->ThirdCount, 0);
+    const std::vector<std::string>& log = game.logLines();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NE(std::find(log.begin(), log.end(), "ThirdCount " + std::to_string(n)), log.end()) << n;
+    game.step(3.2);  // 2.5 s to thirdToolComplete, then 2.6 s
+    ASSERT_EQ(stage->toolNo, 4);
+
+    pick(4);  // the thread: two stitches, picked for each
+    EXPECT_EQ(stage->toolSprite[4]->picture(), "use_thread.png");
+    moveOnto(4, 8);
+    EXPECT_EQ(stage->threadStep, 1);
+    EXPECT_EQ(stage->ThreadCount, 0);
+    lift();
+    game.step(0.7);  // secondChangeImage at 0.6 s, the target back at 0.7 s
+    EXPECT_EQ(stage->ThreadCount, 1);
+    EXPECT_EQ(stage->legDust[15]->picture(), "Leg_dust_15_1.png");
+    game.step(1.0);
+    pick(4);
+    moveOnto(4, 8);
+    EXPECT_EQ(stage->ThreadCount, 2);
+    EXPECT_EQ(stage->toolNo, -4);
+    lift();
+    game.step(0.6);
+    EXPECT_EQ(stage->legDust[15]->picture(), "Leg_dust_15_2.png");
+    game.step(2.8);
+    ASSERT_EQ(stage->toolNo, 5);
+
+    pick(5);  // the covering grows down over the wound
+    moveOnto(5, 8);
+    EXPECT_EQ(stage->toolNo, -100);
+    lift();
+    game.step(2.0);
+    EXPECT_NEAR(stage->useTap->scaleY(), stage->SCALE_RATIO_Y, 1e-4);
+    game.step(1.7);
+    EXPECT_NE(stage->levelCompleteParticle, nullptr);
+    game.step(1.0);
+    game.tap(705, 55);
+    game.step(0.3);
+    EXPECT_EQ(game.countTraced("replace Level_3 fade 1.0"), 1);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Tool No :" + std::to_string(k)), 1) << k;
+}
+
+TEST_P(Stage2, TheTubeOverBothSpotsAtOnceFinishesInOneEvent) {
+    pick(1);
+    stage->tipProbe->setScale(60);
+    moveOnto(1, 1);
+    EXPECT_EQ(stage->toolNo, -1);
+    EXPECT_EQ(game.audio().countEffects("bandaid add.mp3"), 2);
+}
+
+TEST_P(Stage2, AfterASprayTheToolRestsTwoSecondsWithoutAClick) {
+    stage->toolNo = 3;
+    pick(3);
+    moveOnto(3, 5);
+    lift();
+    game.step(1.6);  // back home, still resting
+    const int before = clicks();
+    pick(3);
+    EXPECT_FALSE(stage->toolDrag[3]);
+    EXPECT_EQ(clicks(), before);
+    lift();
+    game.step(0.4);
+    pick(3);
+    EXPECT_TRUE(stage->toolDrag[3]);
+}
+
+TEST_P(Stage2, TheSecondStitchNeedsANewPickAfterThePictureChanged) {
+    stage->toolNo = 4;
+    pick(4);
+    moveOnto(4, 8);
+    moveOnto(4, 8);  // the same drag cannot stitch again: the tool was let go
+    EXPECT_EQ(stage->threadStep, 1);
+    lift();
+    game.step(0.3);  // the target is away for 0.7 s
+    EXPECT_GT(game.designPosition(stage->spotTarget[8]).x, 10000);
+    game.step(0.45);
+    EXPECT_NEAR(game.designPosition(stage->spotTarget[8]).x, 440, 0.01);
+    EXPECT_EQ(stage->ThreadCount, 1);
+}
+
+TEST_P(Stage2, DroppingTheTubeShowsItOnItsTrayAndParksTheTubeInTheHand) {
+    pick(1);
+    EXPECT_TRUE(stage->hintSprite->isVisible());
+    EXPECT_EQ(stage->hintSprite->picture(), "level6_hint_6.png");
+    moveOnto(1, 1);
+    EXPECT_FALSE(stage->hintSprite->isVisible());  // hidden at a hit
+    EXPECT_FALSE(stage->toolSprite[1]->isVisible());
+    lift();
+    EXPECT_TRUE(stage->toolSprite[1]->isVisible());
+    EXPECT_GT(game.designPosition(stage->useTube).x, 10000);
+    EXPECT_EQ(stage->FirstCount, 1);  // spot 8 stays treated
+    stage->toolNo = 2;
+    game.step(0.6);
+    pick(2);
+    EXPECT_EQ(stage->hintSprite->picture(), "level6_hint_9.png");
+    EXPECT_EQ(stage->toolSprite[2]->rotation(), 8);
+}
+
+}  // namespace
