@@ -1,7 +1,242 @@
 #include "screens/stages/level_3.h"
 
-std::unique_ptr<engine::Scene> Level_3::createScene() {
-    auto scene = engine::Scene::create();
-    scene->setName("Level_3");
-    return scene;
+#include <algorithm>
+
+#include "engine/director.h"
+#include "engine/transition.h"
+#include "screens/common/globals.h"
+#include "screens/common/screen_factory.h"
+#include "screens/leg_selection/level_screen.h"
+#include "screens/result/show_screen.h"
+#include "screens/stages/stage_frame.h"
+
+using namespace engine;
+
+namespace {
+
+const stage::Tool kTools[3] = {
+    {},
+    {"level3_x_ray.png", {264, 123}, 0, {0, 0}, ""},
+    {"level3_panal_tools.png", {258, 124}, -80, {0, 0}, ""},
+};
+
+constexpr Vec2 kShowerHome{521, 940};
+
+// Each drop falls from its top to its bottom, vanishes, and shows again at
+// its top after a pause. Drop 0 starts at its top, the others at their bottom.
+struct Drop {
+    Vec2 start, bottom, top;
+    double fall, pause;
+};
+constexpr Drop kDrops[10] = {
+    {{185, 459}, {185, 421}, {185, 459}, 1.0, 0.8}, {{284, 438}, {284, 438}, {284, 499}, 1.6, 1.3},
+    {{215, 364}, {215, 364}, {215, 425}, 1.0, 1.2}, {{283, 310}, {283, 310}, {283, 370}, 1.7, 1.0},
+    {{207, 214}, {207, 214}, {207, 274}, 1.4, 1.4}, {{483, 492}, {483, 492}, {483, 522}, 1.0, 1.0},
+    {{589, 444}, {589, 444}, {589, 494}, 1.2, 1.0}, {{497, 377}, {497, 377}, {497, 435}, 1.0, 0.5},
+    {{597, 328}, {597, 328}, {597, 380}, 1.5, 1.4}, {{480, 273}, {480, 273}, {480, 337}, 1.0, 1.7},
+};
+
+// A tray tool is touched where its tray is now: the test runs in the tray's space.
+bool touchesTool(const Level_3* s, int k, const Touch* touch) {
+    return s->toolSprite[k]->boundingBox().containsPoint(s->tray[k]->convertToNodeSpace(touch->location()));
+}
+
+}  // namespace
+
+std::unique_ptr<Level_3> Level_3::create() { return createScreen<Level_3>(); }
+
+std::unique_ptr<Scene> Level_3::createScene() { return createSceneOf<Level_3>("Level_3"); }
+
+Level_3::~Level_3() = default;
+
+bool Level_3::init() {
+    if (!Layer::init()) return false;
+    computeScaleRatios();
+    toolNo = 0;
+    for (bool& flag : toolDrag) flag = false;
+    loopSoundOn = 0;
+    showerState = 0;
+
+    stage::addBackground(this);
+    stage::addLeg(this, LegNo, false);
+    stage::addDustLayer(this, false);
+    stage::addLevelAndNextButtons(this);
+    tailorButton = addTailorButton(this, TailorScaling::WidthOnlyMean, -100, 870);
+    scheduleOnce(&Level_3::button_Action, 3.0f);
+    stage::addTipProbe(this, 150);
+    stage::addTrays(this, kTools);
+    scheduleOnce(&Level_3::panel_ToolAction, 2.0f);
+    scheduleOnce(&Level_3::ToolEnabled, 5.0f);
+    addShowerLightAndDrops();
+    registerTouchListener();
+    return true;
+}
+
+void Level_3::addShowerLightAndDrops() {
+    lightSprite = addSprite("lightSprite", "level3_light.png", nullptr, 2);
+    lightSprite->setPosition(design(384, 512));
+    setStretch(lightSprite, 1);
+    lightSprite->setOpacity(0);
+
+    showerSprite = addSprite("showerSprite", "level3_shower.png", nullptr, 6);
+    showerSprite->setPosition(design(kShowerHome.x, kShowerHome.y));
+    showerSprite->setAnchorPoint({0.5f, 0.2f});
+    setStretch(showerSprite, 1);
+    showerSprite->setOpacity(254);
+    auto water = ParticleSystem::create("showerParticle.plist");
+    water->setName("showerParticle");
+    water->setPosition({110, 56});
+    water->setVisible(false);
+    showerParticle = showerSprite->addChild(std::move(water), -1);
+
+    stage::addToolCompleteParticle(this);
+
+    for (int d = 0; d <= 9; ++d) {
+        const Drop& drop = kDrops[d];
+        waterDrops[d] = addSprite(stage::numbered("waterDrops", d), "waterdrop.png", nullptr, 3);
+        waterDrops[d]->setPosition(design(drop.start.x, drop.start.y));
+        setStretch(waterDrops[d], 0.8);
+        waterDrops[d]->setOpacity(0);
+        waterDrops[d]->runAction(repeatForever(sequence(moveTo(drop.fall, design(drop.bottom.x, drop.bottom.y)),
+                                                        delay(0.1), hide(), moveTo(0, design(drop.top.x, drop.top.y)),
+                                                        delay(drop.pause), show())));
+    }
+}
+
+void Level_3::button_Action(float) { stage::pulseTailorButton(this); }
+
+// Two trays: tray 2 sweeps across to wait right of the screen, then tray 1
+// does and swings back to the work position.
+void Level_3::panel_ToolAction(float) {
+    const Vec2 waiting = design(stage::kTrayWaiting.x, stage::kTrayWaiting.y);
+    tray[2]->runAction(sequence(delay(0.5), moveTo(1.0, waiting)));
+    tray[1]->runAction(sequence(delay(1.5), moveTo(1.0, waiting), delay(0.1),
+                                easeBackInOut(moveTo(0.5, design(stage::kWorkPosition.x, stage::kWorkPosition.y)))));
+}
+
+void Level_3::ToolEnabled(float) { toolNo = toolNo == 0 ? 1 : 2; }
+
+void Level_3::secondChangeImage(float) {
+    showerSprite->runAction(repeatForever(sequence(stretchTo(0.5, 1.1), stretchTo(0.5, 1.0))));
+    showerState = 1;
+}
+
+void Level_3::levelcomplete(float) { stage::celebrate(this); }
+
+bool Level_3::onTouchBegan(Touch* touch, TouchEvent*) {
+    stage::touchStageButtons(this, touch);
+    if (toolNo == 1) tapXRay(touch);
+    else if (toolNo == 2) pickWipingTool(touch);
+    pickShower(touch);
+    return true;
+}
+
+void Level_3::tapXRay(const Touch* touch) {
+    if (!touchesTool(this, 1, touch) || toolDrag[1]) return;
+    TapSound();
+    toolDrag[1] = true;  // the x-ray works once
+    lightSprite->setOpacity(255);
+    lightSprite->runAction(sequence(blink(2.0, 4), hide()));
+    tray[1]->runAction(
+        sequence(delay(2.5), easeBackOut(moveTo(1.0, design(stage::kTrayStart.x, stage::kTrayStart.y)))));
+    if (MUSIC == 1) {
+        Director::current()->audio().setEffectsVolume(1.0f);
+        playSoundEffect("xray_sound_effect.m4a");
+    }
+    scheduleOnce(&Level_3::secondChangeImage, 3.5f);
+    scheduleOnce(&Level_3::ToolEnabled, 6.5f);
+}
+
+// Once the stage is complete the tool is not taken up again, though its
+// tray is still on screen for a moment: the celebration runs once.
+void Level_3::pickWipingTool(const Touch* touch) {
+    if (showerState == 100 || !touchesTool(this, 2, touch) || toolDrag[3]) return;
+    TapSound();
+    toolDrag[3] = true;
+    toolSprite[2]->setRotation(kTools[2].workingAngle);
+}
+
+void Level_3::pickShower(const Touch* touch) {
+    if (showerState != 1 || !hits(showerSprite, touch) || toolDrag[2]) return;
+    toolDrag[2] = true;
+    showerSprite->stopAllActions();  // its pulse ends for good
+    setStretch(showerSprite, 1);
+    if (showerSprite->opacity() == 254) {  // the first pick-up brings the wiping tool
+        showerSprite->setOpacity(255);
+        tray[2]->runAction(sequence(
+            delay(2.5), easeBackOut(moveTo(1.0, design(stage::kWorkPosition.x, stage::kWorkPosition.y)))));
+    }
+    TapSound();
+}
+
+void Level_3::onTouchMoved(Touch* touch, TouchEvent*) {
+    if (toolDrag[2]) moveShower(touch);
+    if (toolDrag[3]) moveWipingTool(touch);
+}
+
+// The water lands 200 points below the shower head: it washes the dust
+// layer away once and shows every drop it touches.
+void Level_3::moveShower(const Touch* touch) {
+    showerSprite->setPosition(touch->location());
+    tipProbe->setPosition(touch->location() - Vec2(0, 200));
+    if (MUSIC == 1 && loopSoundOn == 0) {
+        loopSoundOn = 1;
+        loopSoundId = playSoundEffect("shower.mp3", true);
+    }
+    showerParticle->setVisible(true);
+    if (stage::probeHits(this, dustLegSprite) && dustLegSprite->opacity() == 255) {
+        dustLegSprite->runAction(fadeOut(3.0));
+        dustLegSprite->setOpacity(254);  // so this fade starts once
+    }
+    for (Sprite* drop : waterDrops) {
+        if (!stage::probeHits(this, drop) || drop->opacity() != 0) continue;
+        drop->setOpacity(255);
+        drop->setVisible(true);
+    }
+}
+
+void Level_3::moveWipingTool(const Touch* touch) {
+    tipProbe->setPosition(touch->location());
+    toolSprite[2]->setPosition(tray[2]->convertToNodeSpace(touch->location()));
+    for (Sprite* drop : waterDrops)
+        if (stage::probeHits(this, drop) && drop->opacity() == 255) drop->setOpacity(0);
+    const bool allWiped =
+        std::all_of(std::begin(waterDrops), std::end(waterDrops), [](const Sprite* d) { return d->opacity() == 0; });
+    if (!allWiped) return;
+    toolDrag[3] = false;
+    showerState = 100;
+    toolSprite[2]->runAction(sequence(rotateTo(0, 0), easeBackOut(moveTo(0.5, kTools[2].home))));
+    stage::completeStage(this, 2, 0.6, 1.9, 1.9);
+}
+
+void Level_3::onTouchEnded(Touch*, TouchEvent*) {
+    if (toolDrag[2]) {
+        toolDrag[2] = false;
+        showerParticle->setVisible(false);
+        stopLoopSound();
+        showerSprite->runAction(easeBackOut(moveTo(0.5, design(kShowerHome.x, kShowerHome.y))));
+    }
+    if (toolDrag[3]) {
+        toolDrag[3] = false;
+        toolSprite[2]->runAction(sequence(rotateTo(0, 0), easeBackOut(moveTo(0.5, kTools[2].home))));
+    }
+}
+
+void Level_3::stopLoopSound() {
+    if (loopSoundOn != 1) return;
+    loopSoundOn = 0;
+    Director::current()->audio().stopEffect(loopSoundId);
+}
+
+void Level_3::TapSound() { playSoundEffect("click.mp3"); }
+
+// Leaving with the shower in hand: its loop must not play on.
+void Level_3::replaceScreen(float) {
+    stopLoopSound();
+    Director::current()->replaceScene(moveInFromRight(2.0, ShowScreen::createScene()));
+}
+
+void Level_3::replaceLevelScreen(float) {
+    stopLoopSound();
+    Director::current()->replaceScene(fadeThroughBlack(1.0, LevelScreen::createScene()));
 }
