@@ -1,14 +1,40 @@
-// show_screen.h - the result screen.
+// show_screen.h - the result screen: the clean leg, and share, level and
+// home buttons.
 //
-// For now only its scene factory exists: an empty scene named "ShowScreen",
-// so stage 3's next button can already lead here.
+// The treated leg on the play-area background. Share hands the game's name,
+// its store-page link and its poster to the sharing bridge, on every tap;
+// level leads to the leg selection for another leg, home to the home screen.
 #pragma once
 
 #include <memory>
 
 #include "engine/scene.h"
+#include "engine/sprite.h"
+#include "screens/common/screen.h"
 
-class ShowScreen {
+class ShowScreen : public Screen {
 public:
+    engine::Sprite* backgroundSprite;
+    engine::Sprite* homeButton;
+    engine::Sprite* tailorButton;
+    engine::Sprite* legSprite;
+    engine::Sprite* levelButton;
+    engine::Sprite* shareButton;
+
+    static std::unique_ptr<ShowScreen> create();
     static std::unique_ptr<engine::Scene> createScene();
+
+    ~ShowScreen() override;
+    bool init() override;
+    bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::TouchEvent* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::TouchEvent* event) override;
+
+    void TapSound();
+    void button_Action(float);
+    void replaceScreen(float);
+    void replaceHomeScreen(float);
+
+private:
+    void share();
 };

@@ -1,0 +1,66 @@
+// The result screen: the chosen leg, share on every tap, the opposite
+// pulses, and the way back to the legs or home.
+#include <gtest/gtest.h>
+
+#include "screen_harness.h"
+#include "screens/result/show_screen.h"
+
+using namespace engine;
+
+namespace {
+
+class ResultScreen : public ScreenTest {
+protected:
+    void SetUp() override {
+        LegNo = 2;
+        game.run(ShowScreen::createScene());
+        result = game.screen<ShowScreen>();
+    }
+    ShowScreen* result = nullptr;
+};
+PEDIMORA_AT_EVERY_SIZE(ResultScreen);
+
+TEST_P(ResultScreen, ShowsTheChosenLegAndKeepsTheTailorButtonOutOfSight) {
+    EXPECT_EQ(result->legSprite->picture(), "playAreaLeg_2.png");
+    const Rect visible(0, 0, GetParam().width, GetParam().height);
+    EXPECT_FALSE(result->tailorButton->boundingBox().intersectsRect(visible));
+    EXPECT_FLOAT_EQ(result->tailorButton->scaleX(), result->meanRatio());
+    EXPECT_FLOAT_EQ(result->tailorButton->scaleY(), 1);
+}
+
+TEST_P(ResultScreen, EveryTapOnShareSharesAgain) {
+    game.tap(705, 735);
+    game.step(0.05);
+    game.tap(705, 735);
+    ASSERT_EQ(game.bridge().count("share"), 2);
+    const std::vector<std::string> expected = {"Pedimora", "https://pedimora.example/get", "", "", "poster.png"};
+    EXPECT_EQ(game.bridge().calls().back().args, expected);
+    EXPECT_EQ(game.audio().countEffects("click.mp3"), 2);
+    EXPECT_TRUE(game.traced("bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""));
+    game.step(1.0);
+    EXPECT_EQ(game.runningSceneName(), "ShowScreen");  // sharing leads nowhere
+}
+
+TEST_P(ResultScreen, LevelAndShareButtonsPulseInOppositePhase) {
+    game.step(0.8);
+    EXPECT_NEAR(result->levelButton->scaleX(), result->uniform(0.95), 1e-4);
+    EXPECT_NEAR(result->shareButton->scaleX(), result->uniform(1), 1e-4);
+    game.step(0.8);
+    EXPECT_NEAR(result->levelButton->scaleX(), result->uniform(1), 1e-4);
+    EXPECT_NEAR(result->shareButton->scaleX(), result->uniform(0.95), 1e-4);
+}
+
+TEST_P(ResultScreen, LevelLeadsToTheLegsAndHomeLeadsHome) {
+    game.tap(705, 855);
+    game.step(1.3);
+    EXPECT_EQ(game.runningSceneName(), "LevelScreen");
+    game.director().replaceScene(ShowScreen::createScene());
+    game.stepFrames(1);
+    game.tap(65, 55);
+    game.step(1.3);
+    EXPECT_EQ(game.runningSceneName(), "HelloWorld");
+    EXPECT_EQ(game.countTraced("replace LevelScreen fade 1.0"), 1);
+    EXPECT_EQ(game.countTraced("replace HelloWorld fade 1.0"), 1);
+}
+
+}  // namespace
