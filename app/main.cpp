@@ -1,12 +1,30 @@
 // The desktop entry of the game: reads the command line and runs the game
 // in a window or headless.
 #include <cstdio>
+#include <random>
 
 #include "app/start_up.h"
+#include "bridge/desktop_bridge.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/backend/run_options.h"
+#include "engine/backend/sdl/sdl_dialogs.h"
 #include "engine/backend/sdl/sdl_runner.h"
 #include "engine/trace.h"
+
+namespace {
+
+// In the window, sharing asks a grown-up first and then opens the browser.
+bridge::DesktopPlatform windowPlatform() {
+    bridge::DesktopPlatform platform;
+    platform.ask = [](const bridge::GateQuestion& question) {
+        return engine::askWithButtons("For grown-ups", question.text, question.answers);
+    };
+    platform.openUrl = engine::openUrlInBrowser;
+    platform.seed = [] { return std::random_device{}(); };
+    return platform;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::RunOptions options;
@@ -17,5 +35,10 @@ int main(int argc, char** argv) {
     }
     if (options.trace) engine::setTraceSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     const auto startUp = [] { nativeStartUp(nullptr, nullptr); };
-    return options.headless ? engine::runHeadless(options, startUp) : engine::runInWindow(options, startUp);
+    if (options.headless) return engine::runHeadless(options, startUp);
+    bridge::DesktopBridge desktop(windowPlatform());
+    bridge::setCurrent(&desktop);
+    const int exitCode = engine::runInWindow(options, startUp);
+    bridge::setCurrent(nullptr);
+    return exitCode;
 }

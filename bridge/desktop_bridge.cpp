@@ -1,5 +1,6 @@
 #include "bridge/desktop_bridge.h"
 
+#include "bridge/share_page.h"
 #include "engine/log.h"
 
 namespace bridge {
@@ -13,6 +14,13 @@ void DesktopBridge::onShowFullScreenAd() { engine::log("bridge: full-screen adve
 void DesktopBridge::onShare(const std::string& title, const std::string& link, const std::string&,
                             const std::string&, const std::string& picture) {
     engine::log("bridge: share \"%s\" %s with picture %s", title.c_str(), link.c_str(), picture.c_str());
+    if (!platform_.ask || !platform_.openUrl) return;
+    const std::uint32_t seed = platform_.seed ? platform_.seed() : 0;
+    if (!passesParentalGate(platform_.ask, seed)) {
+        engine::log("bridge: the parental gate was not passed; nothing opened");
+        return;
+    }
+    if (!platform_.openUrl(sharePageUrl(link))) engine::log("bridge: the share page could not be opened");
 }
 
 }  // namespace bridge
