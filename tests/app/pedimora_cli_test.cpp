@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "engine/image.h"
 #include "run_binary.h"
@@ -81,7 +83,7 @@ TEST(PedimoraBinary, ReplayIntoStageOneEnablesAndMovesTheInjectionThenLeaves) {
 
 TEST(PedimoraBinary, StageOnePlaysThroughToTheNextStage) {
     const BinaryRun run = runPedimora("--headless --until 43 --size 768x1024 --trace --replay " + kReplays +
-                                      "stage1_playthrough.replay");
+                                      "whole_game_leg1.replay");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* line : {
              "11.500 log Tool No :1",
@@ -101,6 +103,52 @@ TEST(PedimoraBinary, StageOnePlaysThroughToTheNextStage) {
              "41.300 replace Level_2 move-in-bottom 1.0",
          })
         EXPECT_TRUE(hasLine(run.out, line)) << line << "\n" << run.out;
+}
+
+// The lines of the trace that start with one of the prefixes, without times.
+std::vector<std::string> events(const std::string& trace, std::vector<std::string> prefixes) {
+    std::vector<std::string> found;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string event = line.substr(line.find(' ') + 1);
+        for (const std::string& prefix : prefixes)
+            if (event.rfind(prefix, 0) == 0) found.push_back(event);
+    }
+    return found;
+}
+
+TEST(PedimoraBinary, TheWholeGamePlaysThroughForEveryLeg) {
+    const struct {
+        const char* replay;
+        const char* lastScene;
+    } games[] = {
+        {"whole_game_leg1.replay", "LevelScreen"}, {"whole_game_leg2.replay", "LevelScreen"},
+        {"whole_game_leg3.replay", "LevelScreen"}, {"whole_game_leg4.replay", "LevelScreen"},
+        {"whole_game_leg3_home.replay", "HelloWorld"},
+    };
+    for (const auto& game : games) {
+        SCOPED_TRACE(game.replay);
+        const BinaryRun run =
+            runPedimora("--headless --size 768x1024 --until 104 --trace --replay " + kReplays + game.replay);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> scenes = {"scene HelloWorld", "scene LevelScreen", "scene Level_1",
+                                                 "scene Level_2",    "scene Level_3",     "scene ShowScreen",
+                                                 std::string("scene ") + game.lastScene};
+        EXPECT_EQ(events(run.out, {"scene "}), scenes) << run.out;
+        const std::vector<std::string> tools = {"log Tool No :1", "log Tool No :2", "log Tool No :3",
+                                                "log Tool No :4", "log Tool No :5", "log Tool No :1",
+                                                "log Tool No :2", "log Tool No :3", "log Tool No :4",
+                                                "log Tool No :5"};
+        EXPECT_EQ(events(run.out, {"log Tool No"}), tools);
+        EXPECT_EQ(events(run.out, {"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}),
+                  (std::vector<std::string>{"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}));
+        // The leg selection's own, one per next button, and the result's level button's leg selection.
+        const std::size_t ads = std::string(game.lastScene) == "LevelScreen" ? 5 : 4;
+        EXPECT_EQ(events(run.out, {"bridge showFullScreenAd"}).size(), ads);
+        EXPECT_EQ(events(run.out, {"bridge share "}),
+                  std::vector<std::string>{
+                      "bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""});
+    }
 }
 
 TEST(PedimoraBinary, ScreenshotShowsTheScene) {
