@@ -25,8 +25,8 @@ import subprocess
 import sys
 import tempfile
 
-from synth import (SAMPLE_RATE, SINE, Envelope, Timbre, Track, add_noise, add_note, midi_to_hz,
-                   mix, note_to_midi, normalise, write_wav)
+from synth import (SAMPLE_RATE, SINE, Envelope, Timbre, Track, add_noise, add_noise_bed, add_note,
+                   midi_to_hz, mix, note_to_midi, normalise, write_wav)
 
 # Effects peak a little under the -3 dBFS ceiling because lossy encoding can
 # overshoot by a fraction of a dB; the music sits well under the effects so
@@ -34,6 +34,10 @@ from synth import (SAMPLE_RATE, SINE, Envelope, Timbre, Track, add_noise, add_no
 CEILING_DBFS = -3.0
 EFFECT_PEAK_DBFS = -4.5
 MUSIC_PEAK_DBFS = -11.0
+# Noise overshoots much more than tones once encoded (by up to 2.3 dB at
+# this bit rate), so the noisy loops are scaled lower; a steady hiss still
+# sounds as loud as a tone peaking higher.
+NOISE_PEAK_DBFS = -7.0
 
 # The decoded length may differ from the synthesised one by at most this
 # much (encoders round to frames; gapless decoders trim it back).
@@ -78,6 +82,64 @@ def lets_go_chime():
     for at, name in ((0.28, "E7"), (0.34, "G7")):
         add_note(track, at, midi_to_hz(note_to_midi(name)), 0.03, SINE,
                  Envelope(attack=0.002, decay=0.04, sustain=0.0, release=0.06), gain=0.12)
+    return [track.samples]
+
+
+def treated_ting():
+    """A tool has treated a spot, 0.45 s: a soft bubble pop gliding up,
+    then two little bells a fifth apart (E6, then a quieter B6) that ring
+    out together."""
+    track = Track(0.45)
+    pop = Timbre([(1, 1.0), (2, 0.2)])
+    add_note(track, 0.0, 330.0, 0.030, pop, Envelope(0.004, 0.025, 0.0, 0.025), gain=0.7,
+             glide_to=700.0)
+    bell = Timbre([(1, 1.0), (2, 0.3), (4, 0.08)])
+    for at, name, gain in ((0.045, "E6", 0.55), (0.105, "B6", 0.35)):
+        add_note(track, at, midi_to_hz(note_to_midi(name)), 0.04, bell,
+                 Envelope(attack=0.003, decay=0.09, sustain=0.0, release=0.25), gain=gain)
+    return [track.samples]
+
+
+# The cotton's rub: four strokes to a 2 s loop, forth (brighter) and back
+# (duller), each a swell of band-passed noise fading out as the next one
+# swells; the loop point falls in the dip between the last and the first.
+RUB_SECONDS = 2.0
+RUB_STROKES = 4
+RUB_BRIGHTNESS_HZ = (2600.0, 1700.0)
+
+
+def rubbing_loop():
+    """The cotton rubbing, a seamless 2 s loop: soft swishes back and forth
+    over a faint, steady hush of cloth on skin."""
+    track = Track(RUB_SECONDS, loops=True)
+    rng = random.Random(11)
+    add_noise_bed(track, gain=0.12, cutoff_hz=1400.0, rng=rng, highpass_hz=250.0, poles=2)
+    swell = Envelope(attack=0.17, decay=0.12, sustain=0.55, release=0.22)
+    stroke = RUB_SECONDS / RUB_STROKES
+    for index in range(RUB_STROKES):
+        add_noise(track, index * stroke, 0.28, swell, gain=1.0,
+                  cutoff_hz=RUB_BRIGHTNESS_HZ[index % 2], rng=rng, highpass_hz=350.0, poles=2)
+    return [track.samples]
+
+
+SPRAY_SECONDS = 2.0
+SPRAY_DROPLETS = 22
+
+
+def spray_loop():
+    """The shower's water, a seamless 2 s loop: a steady soft hiss (noise
+    band 1.1-5 kHz, falling off steeply above) over a fainter, rounder
+    rush, with tiny droplet blips gliding up here and there for a light
+    shimmer."""
+    track = Track(SPRAY_SECONDS, loops=True)
+    rng = random.Random(13)
+    add_noise_bed(track, gain=1.0, cutoff_hz=5000.0, rng=rng, highpass_hz=1100.0, poles=2)
+    add_noise_bed(track, gain=0.5, cutoff_hz=1100.0, rng=rng, highpass_hz=250.0, poles=2)
+    blip = Envelope(attack=0.002, decay=0.012, sustain=0.0, release=0.02)
+    for _ in range(SPRAY_DROPLETS):
+        pitch = rng.uniform(1700.0, 3400.0)
+        add_note(track, rng.uniform(0.0, SPRAY_SECONDS), pitch, 0.012, SINE, blip,
+                 gain=rng.uniform(0.15, 0.3), glide_to=pitch * 1.5)
     return [track.samples]
 
 
@@ -209,6 +271,11 @@ RECIPES = {
     "Button1.mp3": (lets_go_chime, EFFECT_PEAK_DBFS),
     "magic-chime.mp3": (magic_chime, EFFECT_PEAK_DBFS),
     "main.mp3": (background_music, MUSIC_PEAK_DBFS),
+    "bandaid add.mp3": (treated_ting, EFFECT_PEAK_DBFS),
+    "nepkin_move.mp3": (rubbing_loop, NOISE_PEAK_DBFS),
+    # Played at a fifth of the effects volume by the game, so mixed as loud
+    # as the other effects.
+    "sparysound.mp3": (spray_loop, NOISE_PEAK_DBFS),
 }
 
 # 80 kbit/s per channel keeps soft synthetic tones clean in both codecs.

@@ -2,9 +2,11 @@
 
 Purpose: turn the short recipes in tools/build_sounds.py into sample buffers
 and 16-bit WAV files. A note is a wavetable of a few harmonics shaped by an
-attack / decay / sustain / release envelope; noise is white noise through a
-one-pole low-pass. Tracks that loop wrap every tail past their end back to
-their start, so the last sample flows into the first and the loop is seamless.
+attack / decay / sustain / release envelope; noise is white noise through
+one or more one-pole low-passes, and optionally a one-pole high-pass. Tracks
+that loop wrap every tail past their end back to their start, so the last
+sample flows into the first and the loop is seamless; a noise bed fills a
+looping track with noise that is itself periodic.
 
 Dependencies: Python 3 standard library only.
 Limits: plain Python speed (a 30 s stereo piece takes a few seconds); integer
@@ -147,14 +149,58 @@ def add_note(track, start_seconds, frequency, hold_seconds, timbre, envelope, ga
               [gain * level * table[int(phase) & mask] for level, phase in zip(levels, phases)])
 
 
-def add_noise(track, start_seconds, hold_seconds, envelope, gain, cutoff_hz, rng):
-    """Mixes low-passed white noise into `track`; `rng` is a seeded random.Random."""
-    smoothing = 1.0 - math.exp(-2.0 * math.pi * cutoff_hz / SAMPLE_RATE)
-    sound, filtered = [], 0.0
-    for level in _envelope_levels(envelope, hold_seconds):
-        filtered += smoothing * (rng.uniform(-1.0, 1.0) - filtered)
-        sound.append(gain * level * filtered)
-    track.add(start_seconds, sound)
+class _NoiseFilter:
+    """`poles` one-pole low-passes in a row at cutoff_hz (each one takes
+    another 6 dB per octave off above it), then, with highpass_hz, a
+    one-pole high-pass (the signal less its own low-pass there)."""
+
+    def __init__(self, cutoff_hz, highpass_hz=None, poles=1):
+        self.low = self._smoothing(cutoff_hz)
+        self.high = self._smoothing(highpass_hz) if highpass_hz else 0.0
+        self.low_states = [0.0] * poles
+        self.high_state = 0.0
+
+    @staticmethod
+    def _smoothing(hz):
+        return 1.0 - math.exp(-2.0 * math.pi * hz / SAMPLE_RATE)
+
+    def __call__(self, sample):
+        for pole in range(len(self.low_states)):
+            self.low_states[pole] += self.low * (sample - self.low_states[pole])
+            sample = self.low_states[pole]
+        self.high_state += self.high * (sample - self.high_state)
+        return sample - self.high_state
+
+
+def add_noise(track, start_seconds, hold_seconds, envelope, gain, cutoff_hz, rng, highpass_hz=None,
+              poles=1):
+    """Mixes filtered white noise into `track`; `rng` is a seeded random.Random.
+
+    Low-passed at cutoff_hz by `poles` one-pole stages; with highpass_hz
+    also high-passed there, which leaves a band: a rub or a hiss rather
+    than a rumble. Two poles keep a long hiss soft at the top.
+    """
+    filtered = _NoiseFilter(cutoff_hz, highpass_hz, poles)
+    track.add(start_seconds, [gain * level * filtered(rng.uniform(-1.0, 1.0))
+                              for level in _envelope_levels(envelope, hold_seconds)])
+
+
+def add_noise_bed(track, gain, cutoff_hz, rng, highpass_hz=None, poles=1):
+    """Mixes steady filtered noise (filtered as by add_noise) through the
+    whole of a looping `track`.
+
+    The white noise is one loop long and the filters run round it twice,
+    keeping only the second round: by then each filter's state where the
+    loop ends is the one it starts from, so the bed has no seam and no
+    fade at the loop point.
+    """
+    if not track.loops:
+        raise ValueError("a noise bed needs a looping track")
+    white = [rng.uniform(-1.0, 1.0) for _ in range(len(track.samples))]
+    filtered = _NoiseFilter(cutoff_hz, highpass_hz, poles)
+    for sample in white:
+        filtered(sample)
+    track.add(0.0, [gain * filtered(sample) for sample in white])
 
 
 def mix(voices, channels):
