@@ -183,6 +183,9 @@ void Level_3::moveShower(const Touch* touch) {
         loopSoundOn = 1;
         loopSoundId = playSoundEffect("shower.mp3", true);
     }
+    // The spray emits all along, hidden: drops left from where the shower
+    // hung would show in mid-air, so it starts afresh as it appears.
+    if (!showerParticle->isVisible()) showerParticle->reset();
     showerParticle->setVisible(true);
     if (stage::probeHits(this, dustLegSprite) && dustLegSprite->opacity() == 255) {
         dustLegSprite->runAction(fadeOut(3.0));
