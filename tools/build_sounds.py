@@ -27,6 +27,7 @@ import tempfile
 
 from synth import (SAMPLE_RATE, SINE, Envelope, Timbre, Track, add_noise, add_noise_bed, add_note,
                    midi_to_hz, mix, note_to_midi, normalise, write_wav)
+from stage2_sounds import spray_spring
 from stage3_sounds import shower_loop, xray_scan
 
 # Effects peak a little under the -3 dBFS ceiling because lossy encoding can
@@ -277,6 +278,7 @@ RECIPES = {
     # Played at a fifth of the effects volume by the game, so mixed as loud
     # as the other effects.
     "sparysound.mp3": (spray_loop, NOISE_PEAK_DBFS),
+    "spring.mp3": (spray_spring, EFFECT_PEAK_DBFS),
     "xray_sound_effect.m4a": (xray_scan, EFFECT_PEAK_DBFS),
     "shower.mp3": (shower_loop, NOISE_PEAK_DBFS),
 }
