@@ -22,19 +22,13 @@ const stage::Tool kTools[6] = {
     {"Tool5_shower.png", {261, 111}, 0, {-90, 100}, "level6_hint_4.png"},
 };
 
-// Spot n: its place in the leg picture; the spots that stage 1 treats (1 to
-// 7) also have a target over them, in design units.
-struct Spot {
-    Vec2 local;
-    Vec2 target;
+// Spot n's place in the leg picture.
+constexpr Vec2 kSpots[16] = {
+    {},         {661, 247}, {371, 710}, {624, 495}, {169, 523}, {615, 456}, {194, 704}, {524, 586},
+    {362, 667}, {686, 329}, {179, 301}, {494, 464}, {351, 547}, {582, 346}, {310, 361}, {437, 293},
 };
-constexpr Spot kSpots[16] = {
-    {},
-    {{661, 247}, {665, 247}}, {{371, 710}, {371, 730}}, {{624, 495}, {630, 510}}, {{169, 523}, {169, 523}},
-    {{615, 456}, {615, 456}}, {{194, 704}, {194, 704}}, {{524, 586}, {524, 586}}, {{362, 667}, {}},
-    {{686, 329}, {}},         {{179, 301}, {}},         {{494, 464}, {}},         {{351, 547}, {}},
-    {{582, 346}, {}},         {{310, 361}, {}},         {{437, 293}, {}},
-};
+// The targets over the spots that stage 1 treats, 1 to 7, in design units.
+constexpr Vec2 kTargets[8] = {{}, {665, 247}, {371, 730}, {630, 510}, {169, 523}, {615, 456}, {194, 704}, {524, 586}};
 
 }  // namespace
 
@@ -55,7 +49,7 @@ bool Level_1::init() {
 
     stage::addBackground(this);
     stage::addLeg(this, LegNo, true);
-    addDustSpots();
+    stage::addDustSpots(this, kSpots);
     addSpotTargets();
     stage::addDustLayer(this, true);
     stage::addLevelAndNextButtons(this);
@@ -73,21 +67,10 @@ bool Level_1::init() {
     return true;
 }
 
-void Level_1::addDustSpots() {
-    for (int n = 1; n <= 15; ++n) {
-        legDust[n] = addSprite(stage::numbered("legDust", n), "Leg_dust_" + std::to_string(n) + ".png", legSprite);
-        legDust[n]->setPosition(kSpots[n].local);
-    }
-    legDust[12]->runAction(repeatForever(sequence(scaleTo(1.0, 0.95f), scaleTo(1.0, 1.0f))));
-    legDust[13]->runAction(repeatForever(sequence(rotateBy(1.0, -5), rotateBy(1.0, 5), rotateBy(1.0, 0))));
-    // Turns by -8 twice in every 3 s and never back: 16 degrees a round.
-    legDust[14]->runAction(repeatForever(sequence(rotateBy(1.0, -8), rotateBy(1.0, 0), rotateBy(1.0, -8))));
-}
-
 void Level_1::addSpotTargets() {
     for (int n = 1; n <= 7; ++n) {
         spotTarget[n] = addSprite(stage::numbered("spotTarget", n), "level.png", nullptr, 5);
-        spotTarget[n]->setPosition(design(kSpots[n].target.x, kSpots[n].target.y));
+        spotTarget[n]->setPosition(design(kTargets[n].x, kTargets[n].y));
         spotTarget[n]->setScale(uniform(0.2));
         spotTarget[n]->setOpacity(0);
     }

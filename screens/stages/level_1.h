@@ -67,7 +67,6 @@ public:
     void replaceLevelScreen(float);
 
 private:
-    void addDustSpots();
     void addSpotTargets();
     void addToolsInUse();
     void moveInjection(const engine::Touch* touch);

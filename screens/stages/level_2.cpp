@@ -48,7 +48,7 @@ bool Level_2::init() {
 
     stage::addBackground(this);
     stage::addLeg(this, LegNo, false);
-    addDustSpots();
+    stage::addDustSpots(this, kSpots);
     addSpotTargets();
     stage::addDustLayer(this, false);
     stage::addLevelAndNextButtons(this);
@@ -62,16 +62,6 @@ bool Level_2::init() {
     addOwnSprites();
     registerTouchListener();
     return true;
-}
-
-void Level_2::addDustSpots() {
-    for (int n = 1; n <= 15; ++n) {
-        legDust[n] = addSprite(stage::numbered("legDust", n), "Leg_dust_" + std::to_string(n) + ".png", legSprite);
-        legDust[n]->setPosition(kSpots[n]);
-    }
-    legDust[12]->runAction(repeatForever(sequence(scaleTo(1.0, 0.95f), scaleTo(1.0, 1.0f))));
-    legDust[13]->runAction(repeatForever(sequence(rotateBy(1.0, -5), rotateBy(1.0, 5), rotateBy(1.0, 0))));
-    legDust[14]->runAction(repeatForever(sequence(rotateBy(1.0, -8), rotateBy(1.0, 0), rotateBy(1.0, -8))));
 }
 
 void Level_2::addSpotTargets() {

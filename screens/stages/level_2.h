@@ -68,7 +68,6 @@ public:
     void replaceLevelScreen(float);
 
 private:
-    void addDustSpots();
     void addSpotTargets();
     void addOwnSprites();
     void moveTube(const engine::Touch* touch);

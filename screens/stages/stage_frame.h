@@ -81,6 +81,21 @@ void addLeg(S* s, int legNo, bool slidesIn) {
     placeLegLayer(s, s->legSprite, slidesIn);
 }
 
+// The fifteen dust spots on the leg, at their places in its own space; spot
+// 12 pulses, 13 rocks, and 14 keeps turning (by -8 twice every 3 s, never
+// back: 16 degrees a round).
+template <class S>
+void addDustSpots(S* s, const engine::Vec2 (&places)[16]) {
+    using namespace engine;
+    for (int n = 1; n <= 15; ++n) {
+        s->legDust[n] = s->addSprite(numbered("legDust", n), "Leg_dust_" + std::to_string(n) + ".png", s->legSprite);
+        s->legDust[n]->setPosition(places[n]);
+    }
+    s->legDust[12]->runAction(repeatForever(sequence(scaleTo(1.0, 0.95f), scaleTo(1.0, 1.0f))));
+    s->legDust[13]->runAction(repeatForever(sequence(rotateBy(1.0, -5), rotateBy(1.0, 5), rotateBy(1.0, 0))));
+    s->legDust[14]->runAction(repeatForever(sequence(rotateBy(1.0, -8), rotateBy(1.0, 0), rotateBy(1.0, -8))));
+}
+
 // The dust layer over the leg, placed and moving as the leg does.
 template <class S>
 void addDustLayer(S* s, bool slidesIn) {
