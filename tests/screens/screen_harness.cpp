@@ -81,6 +81,16 @@ Vec2 ScreenHarness::designPosition(const Node* node) const {
     return pointsToDesign(node->position(), director_->visibleSize());
 }
 
+Vec2 ScreenHarness::designCentre(const Node* node) const {
+    const Size size = node->contentSize();
+    return pointsToDesign(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)), director_->visibleSize());
+}
+
+void ScreenHarness::touchDownOn(const Node* node, int finger) {
+    const Vec2 at = designCentre(node);
+    touchDown(at.x, at.y, finger);
+}
+
 std::vector<std::string> ScreenHarness::tracedEvents() const {
     std::vector<std::string> events;
     for (const std::string& line : traceLines_) events.push_back(line.substr(line.find(' ') + 1));

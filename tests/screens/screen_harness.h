@@ -61,6 +61,10 @@ public:
     engine::Node* find(const std::string& member) const;
     // Its position in design units, in its parent's space scaled back.
     engine::Vec2 designPosition(const engine::Node* node) const;
+    // The middle of its picture as drawn now, in design units.
+    engine::Vec2 designCentre(const engine::Node* node) const;
+    // Puts a finger down on the node where it is now.
+    void touchDownOn(const engine::Node* node, int finger = 0);
 
     engine::Director& director() { return *director_; }
     engine::RecordingAudioDriver& audio() { return *audio_; }

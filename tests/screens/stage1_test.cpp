@@ -23,12 +23,7 @@ protected:
     }
 
     // Touches tool k where it is now.
-    void pick(int k) {
-        const Vec2 centre = stage->toolSprite[k]->convertToWorldSpace(
-            Vec2(stage->toolSprite[k]->contentSize().width / 2, stage->toolSprite[k]->contentSize().height / 2));
-        const Vec2 at = pointsToDesign(centre, game.director().visibleSize());
-        game.touchDown(at.x, at.y);
-    }
+    void pick(int k) { game.touchDownOn(stage->toolSprite[k]); }
     // The finger's place (design units) that puts tool k's probe on spot n's target.
     Vec2 onSpot(int k, int n) {
         return pointsToDesign(stage->spotTarget[n]->position() - kProbeOffset[k], game.director().visibleSize());

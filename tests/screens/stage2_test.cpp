@@ -19,12 +19,7 @@ protected:
         stage = game.screen<Level_2>();
         game.step(7.5);
     }
-    void pick(int k) {
-        const Vec2 centre = stage->toolSprite[k]->convertToWorldSpace(
-            Vec2(stage->toolSprite[k]->contentSize().width / 2, stage->toolSprite[k]->contentSize().height / 2));
-        const Vec2 at = pointsToDesign(centre, game.director().visibleSize());
-        game.touchDown(at.x, at.y);
-    }
+    void pick(int k) { game.touchDownOn(stage->toolSprite[k]); }
     // Moves the held tool k so that its probe lands on target t.
     void moveOnto(int k, int t) {
         const Vec2 at = pointsToDesign(stage->spotTarget[t]->position() - kProbeOffset[k],

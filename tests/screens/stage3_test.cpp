@@ -18,12 +18,7 @@ protected:
     }
     Vec2 designOf(Vec2 points) { return pointsToDesign(points, game.director().visibleSize()); }
     // Touches tray tool k where it is now.
-    void touchTool(int k) {
-        const Sprite* tool = stage->toolSprite[k];
-        const Vec2 at = designOf(tool->convertToWorldSpace(Vec2(tool->contentSize().width / 2,
-                                                                tool->contentSize().height / 2)));
-        game.touchDown(at.x, at.y);
-    }
+    void touchTool(int k) { game.touchDownOn(stage->toolSprite[k]); }
     void tapXRay() {
         touchTool(1);
         game.touchUp(100, 950);

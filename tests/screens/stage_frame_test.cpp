@@ -23,12 +23,7 @@ protected:
         stage = game.screen<Level_1>();
     }
     // Where tool k is now, in design units (touches go there).
-    Vec2 toolAt(int k) {
-        return pointsToDesign(stage->toolSprite[k]->convertToWorldSpace(
-                                  Vec2(stage->toolSprite[k]->contentSize().width / 2,
-                                       stage->toolSprite[k]->contentSize().height / 2)),
-                              game.director().visibleSize());
-    }
+    Vec2 toolAt(int k) { return game.designCentre(stage->toolSprite[k]); }
     Vec2 design(const Node* node) const { return game.designPosition(node); }
     void expectAt(const Node* node, Vec2 expected, float tolerance = 0.05f) {
         const Vec2 at = design(node);
