@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -117,7 +118,18 @@ std::vector<std::string> events(const std::string& trace, std::vector<std::strin
     return found;
 }
 
-TEST(PedimoraBinary, TheWholeGamePlaysThroughForEveryLeg) {
+// The trace without the lines that print touch places in points, which
+// differ from one window size to another by design.
+std::string withoutTouchPoints(const std::string& trace) {
+    static const std::regex touchPoint(R"(^[0-9.]+ log (Point\(.*|-?[0-9]+ +-?[0-9]+)$)");
+    std::string kept;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        if (!std::regex_match(line, touchPoint)) kept += line + "\n";
+    return kept;
+}
+
+TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtTwoSizes) {
     const struct {
         const char* replay;
         const char* lastScene;
@@ -127,27 +139,33 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughForEveryLeg) {
         {"whole_game_leg3_home.replay", "HelloWorld"},
     };
     for (const auto& game : games) {
-        SCOPED_TRACE(game.replay);
-        const BinaryRun run =
-            runPedimora("--headless --size 768x1024 --until 104 --trace --replay " + kReplays + game.replay);
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        const std::vector<std::string> scenes = {"scene HelloWorld", "scene LevelScreen", "scene Level_1",
-                                                 "scene Level_2",    "scene Level_3",     "scene ShowScreen",
-                                                 std::string("scene ") + game.lastScene};
-        EXPECT_EQ(events(run.out, {"scene "}), scenes) << run.out;
-        const std::vector<std::string> tools = {"log Tool No :1", "log Tool No :2", "log Tool No :3",
-                                                "log Tool No :4", "log Tool No :5", "log Tool No :1",
-                                                "log Tool No :2", "log Tool No :3", "log Tool No :4",
-                                                "log Tool No :5"};
-        EXPECT_EQ(events(run.out, {"log Tool No"}), tools);
-        EXPECT_EQ(events(run.out, {"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}),
-                  (std::vector<std::string>{"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}));
-        // The leg selection's own, one per next button, and the result's level button's leg selection.
-        const std::size_t ads = std::string(game.lastScene) == "LevelScreen" ? 5 : 4;
-        EXPECT_EQ(events(run.out, {"bridge showFullScreenAd"}).size(), ads);
-        EXPECT_EQ(events(run.out, {"bridge share "}),
-                  std::vector<std::string>{
-                      "bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""});
+        std::string firstTrace;
+        for (const char* size : {"768x1024", "1080x1920"}) {
+            SCOPED_TRACE(std::string(game.replay) + " at " + size);
+            const BinaryRun run = runPedimora(std::string("--headless --size ") + size +
+                                              " --until 104 --trace --replay " + kReplays + game.replay);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const std::vector<std::string> scenes = {"scene HelloWorld", "scene LevelScreen", "scene Level_1",
+                                                     "scene Level_2",    "scene Level_3",     "scene ShowScreen",
+                                                     std::string("scene ") + game.lastScene};
+            EXPECT_EQ(events(run.out, {"scene "}), scenes) << run.out;
+            const std::vector<std::string> tools = {"log Tool No :1", "log Tool No :2", "log Tool No :3",
+                                                    "log Tool No :4", "log Tool No :5", "log Tool No :1",
+                                                    "log Tool No :2", "log Tool No :3", "log Tool No :4",
+                                                    "log Tool No :5"};
+            EXPECT_EQ(events(run.out, {"log Tool No"}), tools);
+            EXPECT_EQ(events(run.out, {"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}),
+                      (std::vector<std::string>{"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}));
+            // The leg selection's own, one per next button, and the result's level button's leg selection.
+            const std::size_t ads = std::string(game.lastScene) == "LevelScreen" ? 5 : 4;
+            EXPECT_EQ(events(run.out, {"bridge showFullScreenAd"}).size(), ads);
+            EXPECT_EQ(events(run.out, {"bridge share "}),
+                      std::vector<std::string>{
+                          "bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""});
+            // Every event at the same moment as at the first size.
+            if (firstTrace.empty()) firstTrace = withoutTouchPoints(run.out);
+            else EXPECT_EQ(withoutTouchPoints(run.out), firstTrace);
+        }
     }
 }
 
