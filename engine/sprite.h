@@ -1,7 +1,8 @@
 // sprite.h - a node that shows a picture.
 //
 // The sprite's content size is its picture's size in pixels; changing the
-// picture changes the size. Pictures are loaded through the director's
+// picture changes the size. A sprite can show a part of its picture instead
+// (one cell of a strip of glyphs, say); its size is then the part's size. Pictures are loaded through the director's
 // texture cache by file name, so a missing file shows the placeholder.
 #pragma once
 
@@ -18,8 +19,13 @@ class Sprite : public Node {
 public:
     static std::unique_ptr<Sprite> create(const std::string& picture);
 
+    // Shows the whole picture.
     void setPicture(const std::string& picture);
     const std::string& picture() const;
+    // Shows only this part of the picture, in its pixels from the top-left
+    // corner; setPicture shows the whole picture again.
+    void setPictureRect(Rect pixels);
+    Rect pictureRect() const { return pictureRect_; }
     const Texture* texture() const { return texture_; }
     const char* className() const override { return "Sprite"; }
     std::string sourceFile() const override { return picture(); }
@@ -29,6 +35,7 @@ protected:
 
 private:
     Texture* texture_ = nullptr;
+    Rect pictureRect_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/draw_list.h"
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -49,6 +50,29 @@ TEST_F(TextureCacheTest, ASpriteTakesItsPicturesSize) {
     EXPECT_EQ(sprite->contentSize(), engine::Size(40, 10));
     sprite->setPicture("tall.png");
     EXPECT_EQ(sprite->contentSize(), engine::Size(10, 40));
+}
+
+// One cell of a strip: the sprite is the cell's size and draws only its
+// part of the picture, the top of the cell at the top of the quad.
+TEST_F(TextureCacheTest, ASpriteCanShowAPartOfItsPicture) {
+    writePicture("strip.png", 40, 10);
+    engine::Scene* scene = runScene("Strip");
+    engine::Sprite* cell = scene->addChild(engine::Sprite::create("strip.png"));
+    cell->setPictureRect({30, 2, 10, 8});
+    EXPECT_EQ(cell->contentSize(), engine::Size(10, 8));
+
+    engine::DrawList list;
+    director().buildDrawList(list);
+    ASSERT_EQ(list.vertices().size(), 4u);
+    const engine::Vertex& bottomLeft = list.vertices()[0];
+    const engine::Vertex& topRight = list.vertices()[2];
+    EXPECT_FLOAT_EQ(bottomLeft.u, 0.75f);
+    EXPECT_FLOAT_EQ(bottomLeft.v, 1.0f);
+    EXPECT_FLOAT_EQ(topRight.u, 1.0f);
+    EXPECT_FLOAT_EQ(topRight.v, 0.2f);
+
+    cell->setPicture("strip.png");
+    EXPECT_EQ(cell->contentSize(), engine::Size(40, 10));
 }
 
 struct BadPictureCase {
