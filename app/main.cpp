@@ -5,20 +5,20 @@
 
 #include "app/start_up.h"
 #include "bridge/desktop_bridge.h"
+#include "bridge/gate_overlay.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/backend/run_options.h"
-#include "engine/backend/sdl/sdl_dialogs.h"
+#include "engine/backend/sdl/sdl_browser.h"
 #include "engine/backend/sdl/sdl_runner.h"
 #include "engine/trace.h"
 
 namespace {
 
-// In the window, sharing asks a grown-up first and then opens the browser.
+// In the window, sharing asks a grown-up first, on the game's own screen,
+// and then opens the browser.
 bridge::DesktopPlatform windowPlatform() {
     bridge::DesktopPlatform platform;
-    platform.ask = [](const bridge::GateQuestion& question) {
-        return engine::askWithButtons("For grown-ups", question.text, question.answers);
-    };
+    platform.ask = bridge::askOnScreen;
     platform.openUrl = engine::openUrlInBrowser;
     platform.seed = [] { return std::random_device{}(); };
     return platform;

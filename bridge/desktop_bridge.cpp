@@ -16,11 +16,10 @@ void DesktopBridge::onShare(const std::string& title, const std::string& link, c
     engine::log("bridge: share \"%s\" %s with picture %s", title.c_str(), link.c_str(), picture.c_str());
     if (!platform_.ask || !platform_.openUrl) return;
     const std::uint32_t seed = platform_.seed ? platform_.seed() : 0;
-    if (!passesParentalGate(platform_.ask, seed)) {
-        engine::log("bridge: the parental gate was not passed; nothing opened");
-        return;
-    }
-    if (!platform_.openUrl(sharePageUrl(link))) engine::log("bridge: the share page could not be opened");
+    askParentalGate(platform_.ask, seed, [openUrl = platform_.openUrl, url = sharePageUrl(link)](bool passed) {
+        if (!passed) engine::log("bridge: the parental gate was not passed; nothing opened");
+        else if (!openUrl(url)) engine::log("bridge: the share page could not be opened");
+    });
 }
 
 }  // namespace bridge

@@ -3,9 +3,9 @@
 // There is no advertisement network: those calls are written to the debug
 // log. Sharing opens the social network's share page for the game's link in
 // the user's browser, but only after a grown-up has passed the parental gate;
-// a failed or cancelled gate opens nothing. The dialog and the browser are
-// the platform's, given as the two hooks below; without them sharing is
-// only logged.
+// a failed or cancelled gate opens nothing. Showing the question and the
+// browser are the platform's, given as the hooks below; without them sharing
+// is only logged. The question may be answered long after share returns.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +18,9 @@
 namespace bridge {
 
 struct DesktopPlatform {
-    AskQuestion ask;                                // shows the gate's question
+    AskQuestion ask;                                  // shows the gate's question
     std::function<bool(const std::string&)> openUrl;  // opens a web address in the browser
-    std::function<std::uint32_t()> seed;            // a new question each time
+    std::function<std::uint32_t()> seed;              // a new question each time
 };
 
 class DesktopBridge : public AdsShareBridge {

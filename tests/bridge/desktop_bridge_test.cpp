@@ -13,18 +13,19 @@ using namespace bridge;
 namespace {
 
 TEST(ParentalGate, AsksASumPastTenWithThreeDifferentAnswersOneRight) {
-    std::set<std::string> texts;
+    std::set<std::pair<int, int>> sums;
     for (std::uint32_t seed = 0; seed < 50; ++seed) {
         const GateQuestion q = makeGateQuestion(seed);
+        SCOPED_TRACE(std::to_string(q.first) + "+" + std::to_string(q.second));
         ASSERT_EQ(q.answers.size(), 3u);
-        EXPECT_EQ(std::set<std::string>(q.answers.begin(), q.answers.end()).size(), 3u) << q.text;
-        int a = 0, b = 0;
-        ASSERT_EQ(std::sscanf(q.text.c_str(), "What is %d + %d?", &a, &b), 2) << q.text;
-        EXPECT_GT(a + b, 10);
-        EXPECT_EQ(q.answers[static_cast<std::size_t>(q.correct)], std::to_string(a + b));
-        texts.insert(q.text);
+        EXPECT_EQ(std::set<int>(q.answers.begin(), q.answers.end()).size(), 3u);
+        EXPECT_GT(q.first + q.second, 10);
+        EXPECT_LT(q.first, 10) << "one digit each";
+        EXPECT_LT(q.second, 10);
+        EXPECT_EQ(q.answers[static_cast<std::size_t>(q.correct)], q.first + q.second);
+        sums.insert({q.first, q.second});
     }
-    EXPECT_GT(texts.size(), 5u) << "the question changes from one time to the next";
+    EXPECT_GT(sums.size(), 5u) << "the question changes from one time to the next";
 }
 
 struct Opened {
@@ -33,7 +34,7 @@ struct Opened {
 
 DesktopBridge bridgeAnswering(int (*choose)(const GateQuestion&), Opened* opened) {
     DesktopPlatform platform;
-    platform.ask = choose;
+    platform.ask = [choose](const GateQuestion& q, std::function<void(int)> answered) { answered(choose(q)); };
     platform.openUrl = [opened](const std::string& url) {
         opened->urls.push_back(url);
         return true;
@@ -58,6 +59,29 @@ TEST(DesktopBridge, OnlyTheRightAnswerOpensTheSharePageOnce) {
         desktop.share("Pedimora", "https://pedimora.example/get?a=1&b=two words", "", "", "poster.png");
         EXPECT_EQ(opened.urls.size(), c.opened) << c.who;
     }
+}
+
+// The question is still up when share returns; the page opens when the
+// grown-up answers.
+TEST(DesktopBridge, OpensThePageWhenTheAnswerComesLater) {
+    Opened opened;
+    GateQuestion asked;
+    std::function<void(int)> answer;
+    DesktopPlatform platform;
+    platform.ask = [&](const GateQuestion& q, std::function<void(int)> answered) {
+        asked = q;
+        answer = std::move(answered);
+    };
+    platform.openUrl = [&opened](const std::string& url) {
+        opened.urls.push_back(url);
+        return true;
+    };
+    DesktopBridge desktop(platform);
+    desktop.share("Pedimora", "https://pedimora.example/get", "", "", "poster.png");
+    EXPECT_TRUE(opened.urls.empty());
+    ASSERT_TRUE(answer);
+    answer(asked.correct);
+    EXPECT_EQ(opened.urls, std::vector<std::string>{sharePageUrl("https://pedimora.example/get")});
 }
 
 TEST(SharePage, TheLinkIsPercentEncoded) {
