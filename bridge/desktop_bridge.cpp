@@ -19,6 +19,7 @@ void DesktopBridge::onShare(const std::string& title, const std::string& link, c
     askParentalGate(platform_.ask, seed, [openUrl = platform_.openUrl, url = sharePageUrl(link)](bool passed) {
         if (!passed) engine::log("bridge: the parental gate was not passed; nothing opened");
         else if (!openUrl(url)) engine::log("bridge: the share page could not be opened");
+        else engine::log("bridge: the share page was opened in the browser");
     });
 }
 
