@@ -35,9 +35,12 @@ class Target:
 
 
 def inside(point, window):
-    """Whether the touch, and the same touch moved to and fro, is inside."""
     (x_low, x_high), (y_low, y_high) = window
-    return x_low < point[0] < point[0] + JIGGLE < x_high and y_low < point[1] < y_high
+    return x_low < point[0] < x_high and y_low < point[1] < y_high
+
+
+def to_and_fro(point):
+    return [point, (point[0] + JIGGLE, point[1])]
 
 
 def middle(window):
@@ -54,10 +57,11 @@ def touches_on(target, offset, others=()):
     (x_low, x_high), (y_low, y_high) = common
     points = [middle(common)] if x_high - x_low > JIGGLE + 1 and y_high - y_low > 1 else [middle(w) for w in windows]
     for size, window in zip(SIZES, windows):
-        hits = [p for p in points if inside(p, window)]
-        assert len(hits) == 1, f"{target.centre} at {size}: {len(hits)} hits"
+        hits = [p for p in points if all(inside(q, window) for q in to_and_fro(p))]
+        misses = [p for p in points if not any(inside(q, window) for q in to_and_fro(p))]
+        assert len(hits) == 1 and len(misses) == len(points) - 1, f"{target.centre} at {size}"
         for other in others:
-            assert not any(inside(p, other.window(offset, size)) for p in points), other.centre
+            assert not any(inside(q, other.window(offset, size)) for p in points for q in to_and_fro(p)), other.centre
     return points
 
 
