@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/design_space.h"
 #include "engine/director.h"
 #include "engine/glyph_label.h"
 #include "engine/layer.h"
@@ -52,7 +53,9 @@ public:
         card_ = addChild(engine::Sprite::create("gate_panel.png"));
         card_->setName("gateCard");
         card_->setPosition(centre);
-        card_->setScale(std::min(visible.width / 768, visible.height / 1024));
+        // The whole card fits whatever the screen's shape.
+        card_->setScale(
+            std::min(visible.width / engine::kDesignSize.width, visible.height / engine::kDesignSize.height));
         question_ = card_->addChild(glyphs(5));
         question_->setName("gateQuestion");
         question_->setPosition(kQuestionAt);
