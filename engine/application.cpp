@@ -14,4 +14,6 @@ Application::~Application() {
 
 Application* Application::instance() { return current; }
 
+bool Application::openURL(const std::string& url) { return openLink_ && openLink_(url); }
+
 }  // namespace engine

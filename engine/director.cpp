@@ -21,7 +21,7 @@ Director::Director(DirectorSettings settings)
       textureCache_(settings.assetRoot),
       particleConfigs_(settings.assetRoot),
       audio_(orSilent(std::move(settings.audioDriver))),
-      store_(settings.storePath),
+      store_(settings.storePath, std::move(settings.storeWritten)),
       random_(settings.seed) {
     currentDirector = this;
 }
@@ -46,7 +46,15 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
     trace("scene %s", running_->name().c_str());
 }
 
-void Director::replaceScene(std::unique_ptr<Scene> scene) { requested_ = std::move(scene); }
+bool Director::replaceScene(std::unique_ptr<Scene> scene) {
+    if (requested_) return false;
+    requested_ = std::move(scene);
+    return true;
+}
+
+bool Director::replaceScene(const std::function<std::unique_ptr<Scene>()>& build) {
+    return !requested_ && replaceScene(build());
+}
 
 Scene* Director::runningScene() const { return transition_ ? nullptr : running_.get(); }
 
@@ -64,6 +72,7 @@ void Director::tick(double dt) {
         if (transition_->isFinished()) {
             running_ = transition_->finish();
             transition_.reset();
+            textureCache_.releaseUnused();
             trace("scene %s", running_->name().c_str());
         }
     }
@@ -78,6 +87,7 @@ void Director::startRequestedScene() {
         trace("replace %s none 0.0", next->name().c_str());
         if (running_) running_->onExit();
         running_ = std::move(next);
+        textureCache_.releaseUnused();
         running_->onEnter();
         trace("scene %s", running_->name().c_str());
         return;
@@ -99,7 +109,7 @@ void Director::handleTouch(TouchPhase phase, int id, Vec2 location) {
 }
 
 void Director::buildDrawList(DrawList& drawList) {
-    drawList.clear();
+    drawList.clear(Rect(0, 0, visibleSize_.width, visibleSize_.height));
     Node* root = transition_ ? static_cast<Node*>(transition_.get()) : running_.get();
     if (root) root->visit(drawList, AffineTransform::identity());
 }

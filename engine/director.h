@@ -6,15 +6,22 @@
 // scheduler, actions, textures, audio and store through it.
 //
 // Scene changes asked for with replaceScene() take effect at the end of the
-// frame, never in the middle of a handler of the scene that asked. While a
-// transition runs, a further request waits for it to end (the latest
-// request wins). When a transition starts, the outgoing scene's pending
+// frame, never in the middle of a handler of the scene that asked; while a
+// transition runs, a request waits for it to end. One request waits at a
+// time and the first one asked for wins: a request made while another
+// waits (two navigations due in the same frame, say) is refused. Given a
+// builder, a refused request never calls it, so the dropped scene is never
+// made and nothing its making would do (ask the bridge, write the store,
+// log) happens. When a transition starts, the outgoing scene's pending
 // one-shot calls are dropped, so a navigation the leaving screen still had
 // pending never fires; its running actions play on while it fades or is
 // covered (and a call that one of them schedules then would still run).
+// Once the scene replaced is gone, the texture cache lets go of the
+// pictures that no remaining node uses.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +46,7 @@ struct DirectorSettings {
     Size visibleSize{600, 800};                // points
     std::string assetRoot = "assets";          // pictures, sounds, particle files
     std::string storePath;                     // "" keeps the store in memory only
+    std::function<void()> storeWritten;        // after each flush that wrote storePath; may be empty
     std::unique_ptr<AudioDriver> audioDriver;  // null: a silent RecordingAudioDriver
     std::uint32_t seed = 1;                    // particle random numbers
 };
@@ -75,7 +83,12 @@ public:
     void runWithScene(std::unique_ptr<Scene> scene);
     // A plain scene replaces the running one at the end of the frame; a
     // TransitionScene (transition.h) replaces it through its animation.
-    void replaceScene(std::unique_ptr<Scene> scene);
+    // Returns false, and destroys the scene, when an earlier request waits.
+    bool replaceScene(std::unique_ptr<Scene> scene);
+    // The same with the scene made by `build`, which runs only when the
+    // request is taken:
+    //   director->replaceScene([] { return fadeThroughBlack(1.0, Home::createScene()); });
+    bool replaceScene(const std::function<std::unique_ptr<Scene>()>& build);
     // The scene that touches go to: null while a transition runs.
     Scene* runningScene() const;
     // The scene shown: the running scene, or the transition's incoming one.

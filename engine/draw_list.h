@@ -3,6 +3,27 @@
 // The scene graph fills a draw list front to back in drawing order; a
 // renderer then draws each batch with one call. Consecutive quads with the
 // same texture and blend mode share a batch. Positions are in points, y up.
+// Each quad is a parallelogram of one colour whose texture coordinates run
+// along its sides (u from corner 0 to 1, v from corner 0 to 3), over the
+// whole picture even when its texture stores only a trimmed part of it.
+//
+// Each batch has a clip area, a rectangle that its quads are drawn within:
+// a quad wholly outside the clip area is left out of the list (a sprite
+// parked far off the screen costs nothing, and its picture is not even
+// read), as is one that shows nothing (of no area, or wholly transparent),
+// and a renderer that can cut
+// its drawing to a rectangle (a GPU's scissor) draws only what lies inside.
+// The director clips to the screen; a transition clips the scene it
+// covers to the part still in sight.
+//
+// A darkening is a black veil over all that was added before it (a fade
+// through black): a renderer that must put exactly these pixels on the
+// screen draws it as the quad it is, and a GPU instead darkens the colours
+// of what lies under it, which fills no pixel more and may round each
+// pixel by one step differently.
+//
+// measureDrawCost() says what drawing a list costs a renderer, the same way
+// for every backend: --stats and the benchmarks read it.
 #pragma once
 
 #include <cstddef>
@@ -37,11 +58,24 @@ public:
         BlendMode blend;
         std::size_t firstVertex;
         std::size_t quadCount;
+        Rect clip;               // the clip area its quads were added under
+        bool darkening = false;  // its one quad is a veil (addDarkening)
     };
 
-    void clear();
-    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    // Empties the list; clip: the clip area, until set otherwise.
+    void clear(Rect clip = kNoClip);
+    // Corners in order bottom-left, bottom-right, top-right, top-left. A
+    // quad wholly outside the clip area, of no area or wholly transparent
+    // is not added.
     void addQuad(const Texture* texture, BlendMode blend, const Vertex (&corners)[4]);
+    // A black veil over all added before it, as dark as its corners' alpha
+    // (0 clear to 255 black), a batch of its own.
+    void addDarkening(const Vertex (&corners)[4]);
+    // The clip area of the quads added from now on.
+    void setClip(Rect clip) { clip_ = clip; }
+    Rect clip() const { return clip_; }
+    // So large that nothing is clipped.
+    static constexpr Rect kNoClip{-1e30f, -1e30f, 2e30f, 2e30f};
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Batch>& batches() const { return batches_; }
@@ -49,6 +83,31 @@ public:
 private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    Rect clip_ = kNoClip;
 };
+
+// The part of a quad that lies on its texture's stored pixels, with texture
+// coordinates over those pixels alone: what a renderer that keeps only the
+// stored part of a trimmed picture draws, the rest being transparent. When
+// the quad misses them, *clipped is a quad of no area and the result false.
+bool clipToStoredPixels(const Texture& texture, const Vertex (&quad)[4], Vertex (&clipped)[4]);
+
+// The part of both rectangles, empty (zero size) when they do not meet.
+Rect intersection(const Rect& a, const Rect& b);
+
+// What a renderer that draws a list batch by batch spends on it.
+struct DrawCost {
+    std::size_t drawCalls = 0;        // batches, one call each
+    std::size_t triangles = 0;        // two a quad
+    std::size_t textureSwitches = 0;  // batches whose texture is not the one before's
+    double screensFilled = 0;         // pixels the quads cover on the screen, in screens
+};
+
+// Each quad counts the area it covers within the screen (0,0)-(screen) and
+// its batch's clip area, so a quad partly off the screen counts only its
+// visible part, and overlapping quads count once each: what the pixel stage
+// of a renderer that clips does. A trimmed picture counts only the part on
+// its stored pixels, and a darkening nothing, as a GPU draws them.
+DrawCost measureDrawCost(const DrawList& drawList, Size screen);
 
 }  // namespace engine

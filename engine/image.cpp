@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -14,13 +15,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-}  // namespace
-
-bool loadPng(const std::string& path, Image* image, std::string* error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        *error = png.message;
+// Reads the pixels of the picture whose header `png` holds, and releases
+// libpng's state either way.
+bool finishReading(png_image& png, Image* image, std::string* error) {
+    constexpr auto kMaxSide = static_cast<png_uint_32>(kMaxPictureSide);
+    if (png.width > kMaxSide || png.height > kMaxSide) {
+        *error = "the picture is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+                 " pixels, more than the " + std::to_string(kMaxPictureSide) + " a side the game can use";
+        png_image_free(&png);
         return false;
     }
     png.format = PNG_FORMAT_RGBA;
@@ -35,6 +37,28 @@ bool loadPng(const std::string& path, Image* image, std::string* error) {
     }
     *image = std::move(result);
     return true;
+}
+
+}  // namespace
+
+bool loadPng(const std::string& path, Image* image, std::string* error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) {
+        *error = png.message;
+        return false;
+    }
+    return finishReading(png, image, error);
+}
+
+bool decodePng(const void* data, std::size_t size, Image* image, std::string* error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, size)) {
+        *error = png.message;
+        return false;
+    }
+    return finishReading(png, image, error);
 }
 
 bool savePng(const std::string& path, const Image& image, std::string* error) {

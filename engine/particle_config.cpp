@@ -127,6 +127,14 @@ bool readConfig(const PropertyListValue& file, ParticleConfig* config, std::stri
     return true;
 }
 
+// Fills *config only when the whole file reads.
+bool configFrom(const PropertyListValue& file, ParticleConfig* config, std::string* error) {
+    ParticleConfig read;
+    if (!readConfig(file, &read, error)) return false;
+    *config = std::move(read);
+    return true;
+}
+
 }  // namespace
 
 float effectiveEmissionRate(const ParticleConfig& config) {
@@ -138,11 +146,12 @@ bool isAdditiveBlend(const ParticleConfig& config) { return config.blendFuncDest
 
 bool loadParticleConfig(const std::string& path, ParticleConfig* config, std::string* error) {
     PropertyListValue file;
-    if (!loadPropertyList(path, &file, error)) return false;
-    ParticleConfig read;
-    if (!readConfig(file, &read, error)) return false;
-    *config = std::move(read);
-    return true;
+    return loadPropertyList(path, &file, error) && configFrom(file, config, error);
+}
+
+bool parseParticleConfig(const std::string& xml, ParticleConfig* config, std::string* error) {
+    PropertyListValue file;
+    return parsePropertyList(xml, &file, error) && configFrom(file, config, error);
 }
 
 }  // namespace engine

@@ -106,7 +106,9 @@ bool isAdditiveBlend(const ParticleConfig& config);
 // of the wrong type or out of range fails the whole file: maxParticles must
 // be a whole number 0..kMaxParticlesLimit, emitterType and positionType one
 // of the types above, emissionRate not negative. On failure returns false,
-// leaves *config unchanged and says why in *error.
+// leaves *config unchanged and says why in *error. parseParticleConfig
+// reads the text of such a file.
 bool loadParticleConfig(const std::string& path, ParticleConfig* config, std::string* error);
+bool parseParticleConfig(const std::string& xml, ParticleConfig* config, std::string* error);
 
 }  // namespace engine

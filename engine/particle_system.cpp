@@ -212,7 +212,7 @@ void ParticleSystem::draw(DrawList& drawList, const AffineTransform& nodeToWorld
             {toWorld.apply(Vec2(half, half)), 1, 0, color},
             {toWorld.apply(Vec2(-half, half)), 0, 0, color},
         };
-        drawList.addQuad(texture_, blend, corners);
+        drawList.addQuad(texture_.get(), blend, corners);
     }
 }
 

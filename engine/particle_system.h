@@ -49,7 +49,7 @@ public:
     const std::string& plistFile() const { return plistFile_; }
     const ParticleConfig& config() const { return config_; }
     // The picture particles are drawn with; null draws plain squares.
-    const Texture* texture() const { return texture_; }
+    const Texture* texture() const { return texture_.get(); }
 
     std::size_t particleCount() const { return particles_.size(); }
     // True while it emits or will emit once running; an empty system never does.
@@ -97,7 +97,7 @@ private:
 
     ParticleConfig config_;
     std::string plistFile_;
-    const Texture* texture_ = nullptr;
+    std::shared_ptr<const Texture> texture_;
     std::vector<Particle> particles_;
     bool active_;
     double emissionTime_ = 0;   // seconds emitted so far, up to the duration

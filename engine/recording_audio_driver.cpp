@@ -23,21 +23,22 @@ void RecordingAudioDriver::resumeMusic() { music_.paused = false; }
 void RecordingAudioDriver::playEffect(SoundId id, const std::string& file, bool loop, float pitch, float pan,
                                       float gain) {
     effects_.push_back({id, file, loop, pitch, pan, gain, false});
+    if (effects_.size() > kRememberedEffects) effects_.pop_front();
+    ++startsByFile_[file];
+    if (loop) loopsPlaying_.insert(id);
 }
 
 void RecordingAudioDriver::stopEffect(SoundId id) {
-    for (Effect& e : effects_)
-        if (e.id == id) e.stopped = true;
+    loopsPlaying_.erase(id);
+    // Effects are mostly stopped soon after they start: look from the newest.
+    const auto remembered =
+        std::find_if(effects_.rbegin(), effects_.rend(), [id](const Effect& e) { return e.id == id; });
+    if (remembered != effects_.rend()) remembered->stopped = true;
 }
 
 int RecordingAudioDriver::countEffects(const std::string& file) const {
-    return static_cast<int>(
-        std::count_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.file == file; }));
-}
-
-int RecordingAudioDriver::loopingEffects() const {
-    return static_cast<int>(
-        std::count_if(effects_.begin(), effects_.end(), [](const Effect& e) { return e.loop && !e.stopped; }));
+    const auto found = startsByFile_.find(file);
+    return found == startsByFile_.end() ? 0 : found->second;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/replay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,12 +14,42 @@ namespace engine {
 
 namespace {
 
+// A frame's clock is a sum of 1/60 s steps: the frame of 2.0 s may read
+// 1.9999999. An event belongs to the first frame whose clock is within this
+// of its time or past it.
+constexpr double kTimeTolerance = 1e-6;
+
 bool parsePhase(const std::string& word, TouchPhase* phase) {
     if (word == "down") *phase = TouchPhase::Began;
     else if (word == "move") *phase = TouchPhase::Moved;
     else if (word == "up") *phase = TouchPhase::Ended;
     else return false;
     return true;
+}
+
+bool parseFinger(const std::string& word, int* finger) {
+    if (word.empty() || word.size() > 2 || word.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *finger = std::stoi(word);
+    return *finger <= kMaxReplayFinger;
+}
+
+// The frame's time in whole milliseconds, rounded down (see replay.h). Half
+// the tolerance is added so that a clock reading just under a whole
+// millisecond keeps it, and no rounding in the product can carry the time
+// past the clock.
+double recordedTime(double frameTime) { return std::floor((frameTime + kTimeTolerance / 2) * 1000) / 1000; }
+
+// The fewest decimals that read back as the same float (a float needs at
+// most nine significant digits, and design places have at least one before
+// the point).
+std::string shortestNumber(float value) {
+    char text[64];
+    for (int decimals = 0; decimals < 9; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
 }
 
 const char* phaseWord(TouchPhase phase) {
@@ -54,9 +87,16 @@ bool parseReplay(std::istream& in, std::vector<ReplayEvent>* events, std::string
             *error = "line " + std::to_string(number) + ": expected X and Y in design units after the event";
             return false;
         }
-        if (!(fields >> event.finger)) {
-            event.finger = 0;
-            fields.clear();
+        if (!(std::fabs(event.design.x) <= kMaxReplayPlace && std::fabs(event.design.y) <= kMaxReplayPlace)) {
+            *error = "line " + std::to_string(number) + ": X and Y must lie within " +
+                     shortestNumber(kMaxReplayPlace) + " design units of the origin";
+            return false;
+        }
+        std::string finger;
+        if (fields >> finger && !parseFinger(finger, &event.finger)) {
+            *error = "line " + std::to_string(number) + ": finger \"" + finger +
+                     "\" is not a whole number from 0 to " + std::to_string(kMaxReplayFinger);
+            return false;
         }
         if (fields >> extra) {
             *error = "line " + std::to_string(number) + ": unexpected \"" + extra + "\" (TIME EVENT X Y [FINGER])";
@@ -71,6 +111,11 @@ bool parseReplay(std::istream& in, std::vector<ReplayEvent>* events, std::string
 }
 
 bool loadReplay(const std::string& path, std::vector<ReplayEvent>* events, std::string* error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        *error = path + " is a directory, not a replay file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         *error = "cannot open " + path;
@@ -80,24 +125,26 @@ bool loadReplay(const std::string& path, std::vector<ReplayEvent>* events, std::
         *error = path + ": " + *error;
         return false;
     }
+    if (in.bad()) {
+        *error = "cannot read " + path;
+        return false;
+    }
     return true;
 }
 
 std::string formatReplayEvent(const ReplayEvent& event) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%.3f %s %.1f %.1f %d", event.time, phaseWord(event.phase), event.design.x,
-                  event.design.y, event.finger);
-    return line;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", recordedTime(event.time));
+    return std::string(time) + " " + phaseWord(event.phase) + " " + shortestNumber(event.design.x) + " " +
+           shortestNumber(event.design.y) + " " + std::to_string(event.finger);
 }
 
 ReplayPlayer::ReplayPlayer(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
 
-void ReplayPlayer::deliverDue(Director& director) {
-    // A little slack: an event at 2.0 s belongs to the frame whose clock
-    // reads 1.9999999 after 120 steps of 1/60 s.
-    constexpr double kTimeTolerance = 1e-6;
+void ReplayPlayer::deliverDue(Director& director, ReplayRecorder* recorder) {
     while (next_ < events_.size() && events_[next_].time <= director.time() + kTimeTolerance) {
         const ReplayEvent& e = events_[next_++];
+        if (recorder) recorder->record({director.time(), e.phase, e.design, e.finger});
         director.handleTouch(e.phase, e.finger, designToPoints(e.design, director.visibleSize()));
     }
 }

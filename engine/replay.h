@@ -3,8 +3,16 @@
 // A replay file is text, one event a line, '#' starts a comment:
 //     TIME EVENT X Y [FINGER]
 // TIME is seconds of game time since launch, EVENT is down, move or up, X and
-// Y are design units (design_space.h), FINGER defaults to 0. Events play in
-// time order; lines with equal times keep their order.
+// Y are design units (design_space.h) within kMaxReplayPlace of the origin,
+// FINGER is 0 to kMaxReplayFinger and defaults to 0 (the window numbers the mouse 0 and fingers from 1). Events
+// play in time order, each in the first frame whose clock has reached its
+// time; lines with equal times keep their order.
+//
+// The recorder writes the time of the frame a touch came in, in whole
+// milliseconds rounded down: no earlier frame reaches it (frames are more
+// than a millisecond apart), so the touch plays in that same frame again.
+// Places are written with the fewest digits that read back as the same
+// number.
 #pragma once
 
 #include <cstdio>
@@ -18,6 +26,12 @@
 namespace engine {
 
 class Director;
+class ReplayRecorder;
+
+constexpr int kMaxReplayFinger = 99;
+// Far beyond every screen and parking place, and small enough that a place
+// scaled to the largest window stays an ordinary number.
+constexpr float kMaxReplayPlace = 1000000;
 
 struct ReplayEvent {
     double time = 0;
@@ -28,6 +42,8 @@ struct ReplayEvent {
 
 // On a bad line returns false with "line N: what is wrong" in *error.
 bool parseReplay(std::istream& in, std::vector<ReplayEvent>* events, std::string* error);
+// As parseReplay, the error naming the path; a path that is no readable
+// file (missing, a directory) is an error too.
 bool loadReplay(const std::string& path, std::vector<ReplayEvent>* events, std::string* error);
 std::string formatReplayEvent(const ReplayEvent& event);
 
@@ -35,8 +51,9 @@ std::string formatReplayEvent(const ReplayEvent& event);
 class ReplayPlayer {
 public:
     explicit ReplayPlayer(std::vector<ReplayEvent> events);
-    // Delivers every event due at or before the director's time.
-    void deliverDue(Director& director);
+    // Delivers every event due at or before the director's time, and writes
+    // each to the recorder when one is given, as played in this frame.
+    void deliverDue(Director& director, ReplayRecorder* recorder = nullptr);
     bool finished() const { return next_ >= events_.size(); }
 
 private:

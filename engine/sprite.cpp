@@ -38,7 +38,7 @@ void Sprite::draw(DrawList& drawList, const AffineTransform& nodeToWorld) {
         {nodeToWorld.apply(Vec2(size.width, size.height)), right, top, color},
         {nodeToWorld.apply(Vec2(0, size.height)), left, top, color},
     };
-    drawList.addQuad(texture_, BlendMode::Alpha, corners);
+    drawList.addQuad(texture_.get(), BlendMode::Alpha, corners);
 }
 
 }  // namespace engine

@@ -2,8 +2,11 @@
 //
 // The sprite's content size is its picture's size in pixels; changing the
 // picture changes the size. A sprite can show a part of its picture instead
-// (one cell of a strip of glyphs, say); its size is then the part's size. Pictures are loaded through the director's
-// texture cache by file name, so a missing file shows the placeholder.
+// (one cell of a strip of glyphs, say); its size is then the part's size.
+// Pictures are loaded through the director's texture cache by file name, so
+// a missing file shows the placeholder. Sizes, boxes and the quad drawn are
+// always those of the whole picture, even when its file keeps only a
+// trimmed part of it (texture.h): the renderer draws only that part.
 #pragma once
 
 #include <memory>
@@ -26,7 +29,7 @@ public:
     // corner; setPicture shows the whole picture again.
     void setPictureRect(Rect pixels);
     Rect pictureRect() const { return pictureRect_; }
-    const Texture* texture() const { return texture_; }
+    const Texture* texture() const { return texture_.get(); }
     const char* className() const override { return "Sprite"; }
     std::string sourceFile() const override { return picture(); }
 
@@ -34,7 +37,7 @@ protected:
     void draw(DrawList& drawList, const AffineTransform& nodeToWorld) override;
 
 private:
-    Texture* texture_ = nullptr;
+    std::shared_ptr<Texture> texture_;
     Rect pictureRect_;
 };
 

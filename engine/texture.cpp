@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/log.h"
+
 namespace engine {
 
 namespace {
@@ -11,16 +13,16 @@ std::uint64_t nextSerial() {
 }
 
 // A magenta and white checkerboard: plainly not part of the game's art.
-Image checkerboard() {
-    constexpr int kSide = 64;
+Image checkerboard(int width, int height) {
     constexpr int kSquare = 16;
     Image image;
-    image.width = image.height = kSide;
-    image.pixels.resize(kSide * kSide * 4);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const bool magenta = ((x / kSquare) + (y / kSquare)) % 2 == 0;
-            std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * kSide + x) * 4)];
+            std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * width + x) * 4];
             p[0] = 255;
             p[1] = magenta ? 0 : 255;
             p[2] = 255;
@@ -29,15 +31,36 @@ Image checkerboard() {
     }
     return image;
 }
+
+// The file's pixels, which must be the stored part's size.
+bool decode(const PictureSource& source, Image* image, std::string* error) {
+    if (!loadPng(source.path, image, error)) return false;
+    if (image->width == source.stored.width && image->height == source.stored.height) return true;
+    *error = "it is " + std::to_string(image->width) + "x" + std::to_string(image->height) + ", not " +
+             std::to_string(source.stored.width) + "x" + std::to_string(source.stored.height);
+    return false;
+}
 }  // namespace
 
-Texture::Texture(std::string file, Image image)
-    : file_(std::move(file)), image_(std::move(image)), serial_(nextSerial()) {}
+Texture::Texture(std::shared_ptr<PictureSource> source) : source_(std::move(source)), serial_(nextSerial()) {}
 
-Texture Texture::placeholder(std::string file) {
-    Texture texture(std::move(file), checkerboard());
-    texture.placeholder_ = true;
-    return texture;
+const Image& Texture::pixels() const {
+    if (decoded_) return pixels_;
+    decoded_ = true;
+    std::string error;
+    if (!source_->broken && decode(*source_, &pixels_, &error)) return pixels_;
+    if (!source_->broken) {
+        log("missing picture %s (%s)", source_->file.c_str(), error.c_str());
+        source_->broken = true;
+    }
+    source_->stored = {0, 0, source_->width, source_->height};
+    pixels_ = checkerboard(source_->width, source_->height);
+    return pixels_;
+}
+
+void Texture::releasePixels() const {
+    pixels_ = Image();
+    decoded_ = false;
 }
 
 }  // namespace engine

@@ -1,37 +1,73 @@
-// texture.h - a picture loaded for drawing.
+// texture.h - a picture for drawing, its pixels read when first needed.
 //
-// A texture keeps its pixels and so knows its size in pixels whether or not
-// anything draws it (headless runs hit-test with these sizes). Each texture
-// has a serial number that never repeats, by which a render driver keeps its
-// own copy of the pixels.
+// A texture always knows the size of its whole picture, which is what
+// sprites, hit tests and traces use; headless runs never need more. Its
+// pixels are decoded only when something asks for them (a renderer, the
+// first time the picture is drawn), and are then kept with the texture.
+// Decoding is a cache of the texture, not a fixed part of it: that is what
+// lets pixels be dropped again once a renderer has its own copy.
+//
+// The file may hold only a part of the picture: the asset build trims each
+// picture to its visible content and keeps a transparent border of a pixel
+// around it where there is room, which bilinear filtering samples at the
+// edge. Everything outside storedRect() is fully transparent, so drawing
+// only the stored part (draw_list.h) puts the same picture on the screen.
+//
+// A picture that cannot be used is drawn as a placeholder, a magenta and
+// white checkerboard of the picture's recorded size (64x64 when none is
+// known). Each texture has a serial number that never repeats, by which a
+// renderer keeps its own copy of the pixels.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/asset_manifest.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 
 namespace engine {
 
-class Texture {
-public:
-    Texture(std::string file, Image image);
+// What is known of a picture file before its pixels are read. The texture
+// cache keeps it for the whole run, so a picture let go of and asked for
+// again is neither checked nor reported again.
+struct PictureSource {
+    std::string file;  // name under the asset root
+    std::string path;  // where to read it
+    int width = 0;     // the whole picture, in pixels
+    int height = 0;
+    PixelRect stored;     // the part of it the file holds
+    bool broken = false;  // drawn as a placeholder, the file never read again
+};
 
-    const std::string& file() const { return file_; }
-    Size size() const { return {static_cast<float>(image_.width), static_cast<float>(image_.height)}; }
-    const Image& image() const { return image_; }
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    explicit Texture(std::shared_ptr<PictureSource> source);
+
+    const std::string& file() const { return source_->file; }
+    // The whole picture's size in pixels, whatever the file holds.
+    Size size() const { return {static_cast<float>(source_->width), static_cast<float>(source_->height)}; }
+    // Where pixels() lie in the whole picture.
+    PixelRect storedRect() const { return source_->stored; }
+    bool isTrimmed() const { return !(source_->stored == PixelRect{0, 0, source_->width, source_->height}); }
+    // The stored pixels, storedRect() in size. Decoded on the first call; a
+    // file that cannot be decoded then is logged once by name and becomes a
+    // placeholder.
+    const Image& pixels() const;
+    bool hasPixels() const { return decoded_; }
+    // Lets the pixels go, once a renderer has its own copy of them; asked
+    // for again (by another renderer), they are decoded again.
+    void releasePixels() const;
     std::uint64_t serial() const { return serial_; }
     // True for the stand-in of a picture that could not be loaded.
-    bool isPlaceholder() const { return placeholder_; }
-
-    static Texture placeholder(std::string file);
+    bool isPlaceholder() const { return source_->broken; }
 
 private:
-    std::string file_;
-    Image image_;
+    std::shared_ptr<PictureSource> source_;
     std::uint64_t serial_;
-    bool placeholder_ = false;
+    mutable Image pixels_;
+    mutable bool decoded_ = false;
 };
 
 }  // namespace engine

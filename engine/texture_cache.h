@@ -1,29 +1,54 @@
-// texture_cache.h - pictures by file name, loaded once.
+// texture_cache.h - pictures by file name, shared while anything uses them.
 //
-// Files are looked up by their exact name under the asset root. A file that
-// is missing or is not a readable PNG is logged once by name and replaced by
-// a visible placeholder picture, so the game goes on.
+// Files are looked up by their exact name under the asset root. The first
+// time a file is asked for it is checked against the asset manifest
+// (asset_manifest.h) when it is listed there, and its size is taken from
+// the manifest, or else from the file's own header (picture_header.h); no
+// pixel is decoded until the texture is drawn (texture.h). A file that is
+// missing, damaged or not a readable PNG is logged once by name and
+// replaced by a visible placeholder of the picture's recorded size, so
+// everything placed by that size stays where it belongs and the game goes
+// on. A manifest that cannot be read is logged once, and the files are then
+// loaded unchecked.
+//
+// Textures are shared: the cache keeps each one while a sprite or particle
+// system holds it, and lets go of the ones nothing else holds when told to
+// (the director does, each time a scene has replaced another), so that a
+// screen's pictures and their pixels go with the screen. What was learnt
+// of a file (its size, that it is broken) is kept for the whole run.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/asset_manifest.h"
 #include "engine/texture.h"
 
 namespace engine {
 
 class TextureCache {
 public:
-    explicit TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+    explicit TextureCache(std::string assetRoot);
 
-    // Never null; the cache owns the texture for its own lifetime.
-    Texture* get(const std::string& file);
+    // Never null. The same texture for the same file while it is held.
+    std::shared_ptr<Texture> get(const std::string& file);
+    // Lets go of every texture that only the cache holds.
+    void releaseUnused();
     const std::string& assetRoot() const { return assetRoot_; }
 
+    // The textures held now, and the bytes of pixels they have decoded.
+    std::size_t textureCount() const { return textures_.size(); }
+    std::size_t decodedBytes() const;
+
 private:
+    std::shared_ptr<PictureSource> examine(const std::string& file);
+
     std::string assetRoot_;
-    std::map<std::string, std::unique_ptr<Texture>> textures_;
+    AssetManifest manifest_;
+    std::map<std::string, std::shared_ptr<PictureSource>> sources_;
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
 };
 
 }  // namespace engine

@@ -57,7 +57,19 @@ std::unique_ptr<Scene> TransitionScene::finish() {
 
 void TransitionScene::draw(DrawList& drawList, const AffineTransform& nodeToWorld) {
     if (kind_ != TransitionKind::FadeThroughBlack) {
-        if (outgoing_) outgoing_->visit(drawList, nodeToWorld);
+        // The new scene hides what it slides over: of the old scene only the
+        // part still in sight is drawn.
+        const Rect clip = drawList.clip();
+        if (outgoing_) {
+            const Size size = contentSize();
+            const Vec2 at = incoming_->position();
+            const Rect inSight = kind_ == TransitionKind::MoveInFromBottom
+                                     ? Rect(0, at.y + size.height, size.width, -at.y)
+                                     : Rect(0, 0, at.x, size.height);
+            drawList.setClip(intersection(clip, nodeToWorld.apply(inSight)));
+            outgoing_->visit(drawList, nodeToWorld);
+            drawList.setClip(clip);
+        }
         incoming_->visit(drawList, nodeToWorld);
         return;
     }
@@ -74,7 +86,7 @@ void TransitionScene::draw(DrawList& drawList, const AffineTransform& nodeToWorl
                                {nodeToWorld.apply(Vec2(size.width, 0)), 0, 0, veil},
                                {nodeToWorld.apply(Vec2(size.width, size.height)), 0, 0, veil},
                                {nodeToWorld.apply(Vec2(0, size.height)), 0, 0, veil}};
-    drawList.addQuad(nullptr, BlendMode::Alpha, corners);
+    drawList.addDarkening(corners);
 }
 
 std::unique_ptr<TransitionScene> fadeThroughBlack(double seconds, std::unique_ptr<Scene> incoming) {

@@ -6,6 +6,8 @@
 // for its duration. The incoming scene joins the running scene when the
 // transition starts, so its actions and calls run during it; the outgoing
 // scene leaves when it ends. No touch reaches either scene meanwhile.
+// Scenes are opaque: a scene moving in hides all that it covers, so only
+// the part of the outgoing scene still in sight is drawn (draw_list.h).
 #pragma once
 
 #include <memory>

@@ -61,6 +61,28 @@ TEST_F(AudioEngineTest, EffectCallsAreTracedWithTheirIds) {
     EXPECT_FLOAT_EQ(driver().effectsVolume(), 0.5f);
 }
 
+// However long a run, the driver keeps only the latest effects in full;
+// what tests ask of the whole run (counts, loops still playing) stays exact.
+TEST_F(AudioEngineTest, TheDriverRemembersTheLatestEffectsAndCountsThemAll) {
+    constexpr std::size_t kRemembered = engine::RecordingAudioDriver::kRememberedEffects;
+    const engine::SoundId firstLoop = audio().playEffect("hum.m4a", true);
+    for (std::size_t i = 0; i < kRemembered; ++i) audio().playEffect("click.mp3");
+    const engine::SoundId lastLoop = audio().playEffect("hum.m4a", true);
+
+    EXPECT_EQ(driver().countEffects("click.mp3"), static_cast<int>(kRemembered));
+    EXPECT_EQ(driver().countEffects("hum.m4a"), 2);
+    ASSERT_EQ(driver().effects().size(), kRemembered);
+    EXPECT_EQ(driver().effects().front().file, "click.mp3") << "the oldest effects dropped out";
+    EXPECT_EQ(driver().effects().back().id, lastLoop);
+
+    EXPECT_EQ(driver().loopingEffects(), 2);
+    audio().stopEffect(firstLoop);
+    EXPECT_EQ(driver().loopingEffects(), 1) << "a loop no longer remembered in full still stops";
+    audio().stopEffect(lastLoop);
+    EXPECT_EQ(driver().loopingEffects(), 0);
+    EXPECT_TRUE(driver().effects().back().stopped);
+}
+
 TEST_F(AudioEngineTest, EffectIdsAreNeverZeroAndNeverReused) {
     std::set<engine::SoundId> ids;
     for (int i = 0; i < 500; ++i) {

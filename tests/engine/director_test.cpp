@@ -169,21 +169,42 @@ TEST_F(DirectorTest, TheIncomingScenesCallsAndActionsRunDuringTheTransition) {
     EXPECT_NEAR(probe->position().x, 30, 1e-3);
 }
 
-TEST_F(DirectorTest, ARequestDuringATransitionWaitsForItAndTheLatestWins) {
+TEST_F(DirectorTest, ARequestDuringATransitionWaitsForItAndTheFirstWins) {
     director().replaceScene(engine::fadeThroughBlack(1.0, namedScene("New")));
     stepFrames(10);
-    auto overtaken = std::make_shared<ProbeRecord>();
-    auto first = namedScene("Overtaken");
-    first->addChild(std::make_unique<Probe>(overtaken));
-    director().replaceScene(engine::moveInFromRight(0.5, std::move(first)));
+    EXPECT_TRUE(director().replaceScene(engine::moveInFromRight(0.5, namedScene("Waiting"))));
     stepFrames(10);
-    director().replaceScene(engine::moveInFromRight(0.5, namedScene("Latest")));
-    EXPECT_TRUE(overtaken->destroyed);
+    auto refused = std::make_shared<ProbeRecord>();
+    auto latest = namedScene("Latest");
+    latest->addChild(std::make_unique<Probe>(refused));
+    EXPECT_FALSE(director().replaceScene(engine::moveInFromRight(0.5, std::move(latest))));
+    EXPECT_TRUE(refused->destroyed);
     stepFrames(100);
-    EXPECT_EQ(tracedEvents(), (std::vector<std::string>{"scene Old", "replace New fade 1.0", "scene New",
-                                                        "replace Latest move-in-right 0.5", "scene Latest"}));
-    EXPECT_NEAR(tracedTimeOf("replace Latest move-in-right 0.5"), tracedTimeOf("scene New"), 1e-9);
-    EXPECT_NEAR(tracedTimeOf("scene Latest") - tracedTimeOf("scene New"), 0.5, 0.0015);
+    EXPECT_EQ(tracedEvents(),
+              (std::vector<std::string>{"scene Old", "replace New fade 1.0", "scene New",
+                                        "replace Waiting move-in-right 0.5", "scene Waiting"}));
+    EXPECT_NEAR(tracedTimeOf("replace Waiting move-in-right 0.5"), tracedTimeOf("scene New"), 1e-9);
+    EXPECT_NEAR(tracedTimeOf("scene Waiting") - tracedTimeOf("scene New"), 0.5, 0.0015);
+}
+
+// Two navigations due in one frame: the one asked for first is taken, and
+// the other's scene is never built, so nothing its making does happens.
+TEST_F(DirectorTest, InOneFrameTheFirstRequestWinsAndARefusedBuilderIsNeverCalled) {
+    int built = 0;
+    const auto build = [&](const char* name) {
+        return [&built, name] {
+            ++built;
+            return engine::fadeThroughBlack(1.0, namedScene(name));
+        };
+    };
+    EXPECT_TRUE(director().replaceScene(build("First")));
+    EXPECT_FALSE(director().replaceScene(build("Second")));
+    EXPECT_EQ(built, 1);
+    stepFrames(61);
+    EXPECT_EQ(tracedEvents(),
+              (std::vector<std::string>{"scene Old", "replace First fade 1.0", "scene First"}));
+    EXPECT_TRUE(director().replaceScene(build("Third"))) << "once the change has started, a new one is taken";
+    EXPECT_EQ(built, 2);
 }
 
 TEST_F(DirectorTest, ASceneChangeAskedForInAHandlerWaitsForTheEndOfTheFrame) {

@@ -21,6 +21,7 @@ protected:
     DrawOrderTest() {
         engine::Scene* scene = runScene("Drawing");
         sprites["parent"] = scene->addChild(engine::Sprite::create("parent"));
+        sprites["parent"]->setPosition({300, 400});  // on the screen, children and all
         const std::pair<const char*, int> children[] = {{"a", 1}, {"b", -1}, {"c", 0},
                                                         {"d", 1}, {"e", -2}, {"f", 0}};
         for (auto [name, z] : children)

@@ -46,7 +46,15 @@ TEST(Replay, BadLinesNameTheirLineNumber) {
         {"0.5 press 1 2\n", "line 1: event must be down, move or up"},
         {"# header\n0.5 down 1\n", "line 2: expected X and Y"},
         {"0.5 down 1 2 0 extra\n", "line 1: unexpected \"extra\""},
-        {"0.5 down 1 2 1.5\n", "line 1: unexpected"},
+        {"0.5 down 1 2 1.5\n", "line 1: finger \"1.5\" is not a whole number from 0 to 99"},
+        {"0.5 down 1 2 -1\n", "line 1: finger \"-1\""},
+        {"0.5 down 1 2 100\n", "line 1: finger \"100\""},
+        {"\n0.5 down 1 2 99999999999\n", "line 2: finger \"99999999999\""},
+        {"0.5 down 1 2 two\n", "line 1: finger \"two\""},
+        // A place scaled to the window must stay a number: 3e38 times a
+        // ratio is infinite, and a tool dragged there lands nowhere.
+        {"0.5 down 3e38 2\n", "line 1: X and Y must lie within 1000000 design units"},
+        {"0.5 move 1 -1000001\n", "line 1: X and Y must lie within"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -55,15 +63,46 @@ TEST(Replay, BadLinesNameTheirLineNumber) {
     }
 }
 
+// Places read back as the very same numbers, written no longer than needed:
+// a touch recorded at one size must land on the same pixel when replayed.
 TEST(Replay, RecordedLinesReadBackTheSame) {
-    const ReplayEvent event{1.25, TouchPhase::Moved, {384.5f, 12}, 2};
+    const struct {
+        ReplayEvent event;
+        const char* line;
+    } cases[] = {
+        {{1.25, TouchPhase::Moved, {384.5f, 12}, 2}, "1.250 move 384.5 12 2"},
+        {{0, TouchPhase::Began, {301 * 768 / 600.0f, 799 * 1024 / 800.0f}, 0}, "0.000 down 385.28 1022.72 0"},
+        {{3, TouchPhase::Ended, {1.0f / 3, -250}, 99}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string line = formatReplayEvent(c.event);
+        if (c.line) {
+            EXPECT_EQ(line, c.line);
+        }
+        std::string error;
+        const auto events = parse(line + "\n", &error);
+        ASSERT_EQ(events.size(), 1u) << error;
+        EXPECT_EQ(events[0].time, c.event.time);
+        EXPECT_EQ(events[0].phase, c.event.phase);
+        EXPECT_EQ(events[0].design, c.event.design) << line;
+        EXPECT_EQ(events[0].finger, c.event.finger);
+    }
+}
+
+// A touch recorded in a frame plays in that frame again, never in the one
+// before or after, so a down and its up in neighbouring frames stay apart.
+// The clock is summed as the director sums it.
+TEST(Replay, RecordedTimesPlayInTheFrameTheyCameIn) {
     std::string error;
-    const auto events = parse(formatReplayEvent(event) + "\n", &error);
-    ASSERT_EQ(events.size(), 1u) << error;
-    EXPECT_EQ(events[0].time, event.time);
-    EXPECT_EQ(events[0].phase, event.phase);
-    EXPECT_EQ(events[0].design, event.design);
-    EXPECT_EQ(events[0].finger, event.finger);
+    double before = 0, clock = 0;
+    for (int frame = 1; frame <= 10 * 60 * 60; ++frame) {
+        before = clock;
+        clock += 1.0 / 60;
+        const auto events = parse(formatReplayEvent({clock, TouchPhase::Began, {}, 0}) + "\n", &error);
+        ASSERT_EQ(events.size(), 1u) << error;
+        ASSERT_LE(events[0].time, clock + 1e-6) << "frame " << frame << " plays later";
+        ASSERT_GT(events[0].time, before + 1e-6) << "frame " << frame << " plays earlier";
+    }
 }
 
 // A layer that claims every touch and notes when and where it came.

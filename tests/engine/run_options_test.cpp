@@ -19,7 +19,7 @@ TEST(RunOptions, EveryOptionIsRead) {
     std::string error;
     ASSERT_TRUE(parse({"--size", "720x1280", "--headless", "--until", "5", "--replay", "in.replay", "--record",
                        "out.replay", "--trace", "--dump-scene", "1.5", "--screenshot", "2:/tmp/a.png",
-                       "--screenshot", "3.5:b.png", "--seed", "42"},
+                       "--screenshot", "3.5:b.png", "--seed", "42", "--gate"},
                       &options, &error))
         << error;
     EXPECT_EQ(options.size, Size(720, 1280));
@@ -33,6 +33,7 @@ TEST(RunOptions, EveryOptionIsRead) {
     EXPECT_EQ(options.screenshots[1].time, 3.5);
     EXPECT_EQ(options.screenshots[1].path, "b.png");
     EXPECT_EQ(options.seed, 42u);
+    EXPECT_TRUE(options.gate);
 }
 
 TEST(RunOptions, DefaultsOpenAWindowAt600By800) {
@@ -42,6 +43,18 @@ TEST(RunOptions, DefaultsOpenAWindowAt600By800) {
     EXPECT_EQ(options.size, Size(600, 800));
     EXPECT_FALSE(options.headless);
     EXPECT_LT(options.until, 0);
+    EXPECT_FALSE(options.gate);
+}
+
+// Nothing after --help is read, and a headless run without --until is no error then.
+TEST(RunOptions, HelpAsksOnlyForTheUsage) {
+    for (std::vector<const char*> args :
+         {std::vector<const char*>{"--help"}, {"-h"}, {"--headless", "-h"}, {"--help", "--fast"}}) {
+        RunOptions options;
+        std::string error;
+        EXPECT_TRUE(parse(args, &options, &error)) << error;
+        EXPECT_TRUE(options.help);
+    }
 }
 
 TEST(RunOptions, BadOptionsAreRefusedWithAReason) {
@@ -63,6 +76,37 @@ TEST(RunOptions, BadOptionsAreRefusedWithAReason) {
         std::string error;
         EXPECT_FALSE(parse(args, &options, &error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+// A dump or screenshot the run ends before would silently never happen. At
+// --until itself it is still taken (the last frame is shown), and a window
+// run without --until may take it whenever.
+TEST(RunOptions, MomentsAfterTheEndAreRefused) {
+    const struct {
+        std::vector<const char*> args;
+        const char* refusal;  // null: accepted
+    } cases[] = {
+        {{"--headless", "--until", "5", "--dump-scene", "5"}, nullptr},
+        {{"--headless", "--until", "5", "--screenshot", "5:/tmp/a.png"}, nullptr},
+        {{"--dump-scene", "50"}, nullptr},
+        {{"--headless", "--until", "5", "--dump-scene", "5.01"},
+         "--dump-scene at 5.01 s is later than --until 5 s"},
+        {{"--dump-scene", "9", "--headless", "--until", "5"},
+         "--dump-scene at 9 s is later than --until 5 s"},
+        {{"--until", "5", "--screenshot", "1:/tmp/a.png", "--screenshot", "7:/tmp/b.png"},
+         "--screenshot at 7 s is later than --until 5 s"},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        std::string error;
+        const bool accepted = parse(c.args, &options, &error);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(accepted) << error;
+            continue;
+        }
+        EXPECT_FALSE(accepted) << c.refusal;
+        EXPECT_EQ(error.rfind(c.refusal, 0), 0u) << error;
     }
 }
 

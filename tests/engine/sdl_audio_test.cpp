@@ -1,21 +1,29 @@
 // The desktop sound path: the decoder on .mp3 and .m4a files made here with
 // the ffmpeg command line, and the SDL2_mixer driver on SDL's dummy audio
-// device, watched through the mixer's own channel state.
+// device, watched through the mixer's own channel and music state. The
+// driver's results come back to this thread through a queue the tests run.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sound_decoder.h"
 #include "engine/log.h"
+#include "engine_fixture.h"
+#include "manifest_writer.h"
 
 namespace engine {
 namespace {
@@ -122,7 +130,38 @@ TEST_P(RejectsFile, WithAReasonAndNoSound) {
 INSTANTIATE_TEST_SUITE_P(MissingTextAndEmpty, RejectsFile,
                          ::testing::Values("absent.mp3", "not_audio.mp3", "empty.m4a"));
 
-constexpr int kMusic = 0;  // the driver's music channel
+// The main thread's side of the driver's thread: what it posts waits here
+// until a test runs it.
+class MainThread {
+public:
+    BackgroundWork::Post post() {
+        return [this](BackgroundWork::Result result) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            posted_.push_back(std::move(result));
+            arrived_.notify_one();
+        };
+    }
+    // Runs what comes back until the driver waits for nothing more.
+    void runUntilLoaded(const SdlAudioDriver& driver) {
+        while (driver.isLoading()) {
+            BackgroundWork::Result result;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ASSERT_TRUE(arrived_.wait_for(lock, std::chrono::seconds(10), [this] {
+                    return !posted_.empty();
+                })) << "the driver's thread sent nothing back";
+                result = std::move(posted_.front());
+                posted_.pop_front();
+            }
+            result();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<BackgroundWork::Result> posted_;
+};
 
 class SdlAudioDriverTest : public ::testing::Test {
 protected:
@@ -130,18 +169,25 @@ protected:
         ASSERT_TRUE(soundFiles().made()) << "ffmpeg could not make the test sounds";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setLogSink([this](const std::string& line) { logLines_.push_back(line); });
-        driver_ = SdlAudioDriver::open(soundFiles().dir());
-        if (!driver_) GTEST_SKIP() << (logLines_.empty() ? "no dummy audio device" : logLines_.front());
+        driver_ = SdlAudioDriver::open(soundFiles().dir(), mainThread_.post(), [this](std::string*) {
+            ++decodersSought_;
+            return &decodeSound;
+        });
+        ASSERT_TRUE(driver_);
+        mainThread_.runUntilLoaded(*driver_);
+        if (!logLines_.empty()) GTEST_SKIP() << logLines_.front();
     }
     void TearDown() override {
         driver_.reset();
         setLogSink({});
     }
 
-    // The channels other than the music's that are sounding now.
+    void runUntilLoaded() { mainThread_.runUntilLoaded(*driver_); }
+
+    // The channels that are sounding now.
     static std::vector<int> effectChannels() {
         std::vector<int> playing;
-        for (int channel = kMusic + 1; channel < Mix_AllocateChannels(-1); ++channel)
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
             if (Mix_Playing(channel)) playing.push_back(channel);
         return playing;
     }
@@ -155,35 +201,88 @@ protected:
         Mix_HaltChannel(channel);
     }
 
+    MainThread mainThread_;
     std::vector<std::string> logLines_;
+    int decodersSought_ = 0;
     std::unique_ptr<SdlAudioDriver> driver_;
 };
 
-TEST_F(SdlAudioDriverTest, MusicPausesResumesAndFollowsItsVolume) {
-    driver_->playMusic("tone.m4a", true, 0.5f);
-    EXPECT_TRUE(Mix_Playing(kMusic));
-    EXPECT_EQ(Mix_Volume(kMusic, -1), MIX_MAX_VOLUME / 2);
+TEST_F(SdlAudioDriverTest, MusicStreamsPausesResumesAndFollowsItsVolume) {
+    for (const char* file : {"tone.mp3", "tone.m4a"}) {
+        SCOPED_TRACE(file);
+        driver_->playMusic(file, true, 0.5f);
+        runUntilLoaded();
+        EXPECT_TRUE(Mix_PlayingMusic());
+        EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
 
-    driver_->pauseMusic();
-    EXPECT_TRUE(Mix_Paused(kMusic));
-    driver_->setMusicVolume(0.25f);
-    EXPECT_EQ(Mix_Volume(kMusic, -1), MIX_MAX_VOLUME / 4);
-    driver_->resumeMusic();
-    EXPECT_FALSE(Mix_Paused(kMusic));
-    EXPECT_TRUE(Mix_Playing(kMusic));
-
-    driver_->pauseMusic();
+        driver_->pauseMusic();
+        EXPECT_TRUE(Mix_PausedMusic());
+        driver_->setMusicVolume(0.25f);
+        EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+        driver_->resumeMusic();
+        EXPECT_FALSE(Mix_PausedMusic());
+        EXPECT_TRUE(Mix_PlayingMusic());
+        driver_->pauseMusic();
+    }
     driver_->playMusic("tone.mp3", true, 1.0f);
-    EXPECT_TRUE(Mix_Playing(kMusic));
-    EXPECT_FALSE(Mix_Paused(kMusic));
-    EXPECT_TRUE(effectChannels().empty());
+    runUntilLoaded();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_FALSE(Mix_PausedMusic()) << "new music starts playing";
+    EXPECT_TRUE(effectChannels().empty()) << "the music takes no effect's channel";
     EXPECT_TRUE(logLines_.empty());
+}
+
+// FFmpeg's hundred libraries are loaded only for a file SDL2_mixer cannot
+// read, and once.
+TEST_F(SdlAudioDriverTest, TheDecoderIsSoughtOnlyForAFileTheMixerCannotRead) {
+    driver_->playMusic("tone.mp3", true, 1.0f);
+    driver_->playEffect(1, "blip.mp3", false, 1.0f, 0.0f, 1.0f);
+    runUntilLoaded();
+    EXPECT_EQ(decodersSought_, 0);
+    driver_->stopEffect(1);
+
+    driver_->playEffect(2, "tone.m4a", true, 1.0f, 0.0f, 1.0f);
+    driver_->playMusic("tone.m4a", true, 1.0f);
+    runUntilLoaded();
+    EXPECT_EQ(decodersSought_, 1);
+    EXPECT_EQ(effectChannels().size(), 1u) << "the .m4a effect plays";
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the .m4a music plays";
+    EXPECT_TRUE(logLines_.empty());
+}
+
+// What the game asks while the device opens or a file loads is played as
+// it was asked, once both are ready.
+TEST(SdlAudioDriverOpening, CallsMadeBeforeTheDeviceIsOpenTakeEffectOnceItIs) {
+    ASSERT_TRUE(soundFiles().made()) << "ffmpeg could not make the test sounds";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MainThread mainThread;
+    auto driver = SdlAudioDriver::open(soundFiles().dir(), mainThread.post(), SdlAudioDriver::FindDecoder());
+    ASSERT_TRUE(driver);
+    driver->playMusic("tone.mp3", true, 0.2f);
+    driver->pauseMusic();
+    driver->playEffect(1, "tone.mp3", true, 1.0f, 0.0f, 1.0f);  // stopped before it could start
+    driver->stopEffect(1);
+    driver->setEffectsVolume(0.5f);
+    driver->playEffect(2, "tone.mp3", true, 1.0f, 0.0f, 1.0f);
+    mainThread.runUntilLoaded(*driver);
+
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), static_cast<int>(std::lround(0.2 * MIX_MAX_VOLUME)));
+    int sounding = 0;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (!Mix_Playing(channel)) continue;
+        ++sounding;
+        EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    }
+    EXPECT_EQ(sounding, 1) << "only the effect that was not stopped";
 }
 
 TEST_F(SdlAudioDriverTest, EffectsSoundAtGainTimesTheEffectsVolume) {
     driver_->setEffectsVolume(0.5f);
     driver_->playEffect(1, "tone.mp3", true, 1.0f, 0.0f, 1.0f);
     driver_->playEffect(2, "tone.m4a", true, 1.5f, -1.0f, 0.5f);
+    runUntilLoaded();
     const std::vector<int> channels = effectChannels();
     ASSERT_EQ(channels.size(), 2u);
     EXPECT_EQ(Mix_Volume(channels[0], -1), MIX_MAX_VOLUME / 2);
@@ -202,21 +301,24 @@ TEST_F(SdlAudioDriverTest, MoreEffectsThanChannelsAllPlayBesideTheMusic) {
     const int effects = 3 * Mix_AllocateChannels(-1);
     for (SoundId id = 1; id <= static_cast<SoundId>(effects); ++id)
         driver_->playEffect(id, "tone.mp3", true, 1.0f, 0.0f, 1.0f);
+    runUntilLoaded();
     EXPECT_EQ(effectChannels().size(), static_cast<std::size_t>(effects));
-    EXPECT_TRUE(Mix_Playing(kMusic));
+    EXPECT_TRUE(Mix_PlayingMusic());
 
     for (SoundId id = 1; id <= static_cast<SoundId>(effects); ++id) driver_->stopEffect(id);
     EXPECT_TRUE(effectChannels().empty());
-    EXPECT_TRUE(Mix_Playing(kMusic));
+    EXPECT_TRUE(Mix_PlayingMusic());
 }
 
 TEST_F(SdlAudioDriverTest, StoppingAnEndedEffectSparesTheOneNowOnItsChannel) {
     driver_->playEffect(1, "blip.mp3", false, 1.0f, 0.0f, 1.0f);
+    runUntilLoaded();
     const std::vector<int> first = effectChannels();
     ASSERT_EQ(first.size(), 1u);
     waitForEnd(first[0]);
 
     driver_->playEffect(2, "tone.mp3", true, 1.0f, 0.5f, 1.0f);
+    runUntilLoaded();
     ASSERT_THAT(effectChannels(), ::testing::ElementsAre(first[0])) << "the ended effect's channel is reused";
     driver_->stopEffect(1);
     driver_->stopEffect(99);  // never played
@@ -232,19 +334,75 @@ TEST_F(SdlAudioDriverTest, AFileThatCannotPlayIsLoggedOnceAndIsSilent) {
         logLines_.clear();
         driver_->playEffect(1, file, true, 1.0f, 0.0f, 1.0f);
         driver_->playEffect(2, file, false, 1.0f, 0.0f, 1.0f);
+        runUntilLoaded();
         driver_->playMusic(file, true, 1.0f);
+        runUntilLoaded();
+        driver_->playEffect(3, file, false, 1.0f, 0.0f, 1.0f);
         driver_->stopEffect(1);
         EXPECT_THAT(logLines_, ::testing::ElementsAre(HasSubstr("missing sound " + file + " (")));
         EXPECT_TRUE(effectChannels().empty());
-        EXPECT_FALSE(Mix_Playing(kMusic));
+        EXPECT_FALSE(Mix_PlayingMusic());
     }
 }
 
-TEST(SdlAudioDriverOpen, WithoutADeviceReturnsNullAndSaysSoOnce) {
+// A decoder plays a damaged mp3 as best it can; a sound the asset manifest
+// lists plays only as the file the build made.
+TEST(SdlAudioDriverManifest, ADamagedSoundIsSilentAndLoggedOnceLikeAMissingOne) {
+    ASSERT_TRUE(soundFiles().made()) << "ffmpeg could not make the test sounds";
+    TemporaryFolder folder;
+    const std::string tone = fileContents(soundFiles().path("tone.mp3"));
+    for (const char* file : {"tone.mp3", "flipped.mp3"})
+        std::ofstream(folder.file(file), std::ios::binary) << tone;
+    writeManifest(folder.path().string(), {manifestLine(folder.path().string(), "tone.mp3"),
+                                           manifestLine(folder.path().string(), "flipped.mp3")});
+    flipABit(folder.file("flipped.mp3"));
+    Pcm decoded;
+    std::string error;
+    ASSERT_TRUE(decodeSound(folder.file("flipped.mp3"), &decoded, &error))
+        << "the damage must be one that plays";
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    MainThread mainThread;
+    auto driver = SdlAudioDriver::open(folder.path().string(), mainThread.post(),
+                                       [](std::string*) { return &decodeSound; });
+    ASSERT_TRUE(driver);
+    driver->playEffect(1, "tone.mp3", true, 1.0f, 0.0f, 1.0f);
+    driver->playEffect(2, "flipped.mp3", true, 1.0f, 0.0f, 1.0f);
+    driver->playMusic("flipped.mp3", true, 1.0f);
+    mainThread.runUntilLoaded(*driver);
+    if (!lines.empty() && lines.front().find("no audio device") != std::string::npos) {
+        setLogSink({});
+        GTEST_SKIP() << lines.front();
+    }
+    int effectsPlaying = 0;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        effectsPlaying += Mix_Playing(channel);
+    EXPECT_EQ(effectsPlaying, 1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    driver.reset();
+    setLogSink({});
+    EXPECT_THAT(lines, ::testing::ElementsAre(HasSubstr("missing sound flipped.mp3 (damaged: CRC-32")));
+}
+
+TEST(SdlAudioDriverOpening, WithoutADeviceItSaysSoOnceAndPlaysNothing) {
     setenv("SDL_AUDIODRIVER", "no_such_device", 1);
     std::vector<std::string> lines;
     setLogSink([&](const std::string& line) { lines.push_back(line); });
-    EXPECT_EQ(SdlAudioDriver::open(soundFiles().dir()), nullptr);
+    MainThread mainThread;
+    auto driver = SdlAudioDriver::open(soundFiles().dir(), mainThread.post(), [](std::string* error) {
+        *error = "not wanted here";
+        return nullptr;
+    });
+    ASSERT_TRUE(driver);
+    driver->playMusic("tone.mp3", true, 1.0f);
+    driver->playEffect(1, "tone.mp3", true, 1.0f, 0.0f, 1.0f);
+    mainThread.runUntilLoaded(*driver);
+    driver->playEffect(2, "tone.mp3", true, 1.0f, 0.0f, 1.0f);
+    driver->pauseMusic();
+    EXPECT_FALSE(driver->isLoading()) << "nothing is loaded for a missing device";
+    driver.reset();
     setLogSink({});
     EXPECT_THAT(lines, ::testing::ElementsAre(HasSubstr("no audio device (")));
 }

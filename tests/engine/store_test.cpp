@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,34 @@
 #include <vector>
 
 #include "engine_fixture.h"
+
+namespace {
+
+// One fsync the store made: what it synced, and which file the watched
+// store path named at that moment.
+struct Sync {
+    bool folder;
+    ino_t synced;
+    ino_t storeFileThen;  // 0 while there is none
+};
+std::vector<Sync> syncs;
+std::string watchedStore;
+
+ino_t inodeOf(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+}  // namespace
+
+// The store is linked into this binary, so this fsync stands in for the C
+// library's there: it notes each call and passes it on to the kernel.
+extern "C" int fsync(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0)
+        syncs.push_back({S_ISDIR(status.st_mode), status.st_ino, inodeOf(watchedStore)});
+    return static_cast<int>(syscall(SYS_fsync, descriptor));
+}
 
 namespace {
 
@@ -74,6 +105,22 @@ TEST_F(StoreTest, AKeyWithWhiteSpaceIsRefusedAndLogged) {
     EXPECT_EQ(contentsOf(path), "pedimora-store 1\n");
 }
 
+// The file splits its lines at any white space, the vertical tab and form
+// feed too: a key holding one would be written, then damage the whole store
+// on the next launch.
+TEST_F(StoreTest, AKeyWithAnyWhiteSpaceIsRefusedSoTheFileStaysReadable) {
+    const std::vector<std::string> keys = {"tab\tbed", "new\nline", "carriage\rreturn", "vertical\vtab",
+                                           "form\ffeed"};
+    restart().setInteger("level", 3);
+    for (const std::string& key : keys) store->setInteger(key, 1);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(logLines().size(), keys.size());
+
+    restart();
+    EXPECT_EQ(store->getInteger("level"), 3);
+    EXPECT_EQ(logLines().size(), keys.size()) << "the file is not damaged";
+}
+
 struct DamageCase {
     const char* name;
     const char* contents;
@@ -115,6 +162,27 @@ TEST_F(StoreTest, AFlushLeavesNoTemporaryFileBehind) {
     EXPECT_EQ(files, (std::vector<std::string>{"store.txt"}));
 }
 
+// The new file reaches the disk before it replaces the old one, and the
+// folder, which holds the rename, after.
+TEST_F(StoreTest, AFlushSyncsTheNewFileAndThenTheFolderThatNamesIt) {
+    restart().setInteger("level", 3);
+    ASSERT_TRUE(store->flush());
+    store->setInteger("level", 4);
+    watchedStore = path;
+    syncs.clear();
+    ASSERT_TRUE(store->flush());
+    watchedStore.clear();
+
+    const ino_t newFile = inodeOf(path);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_FALSE(syncs[0].folder);
+    EXPECT_EQ(syncs[0].synced, newFile);
+    EXPECT_NE(syncs[0].storeFileThen, newFile) << "synced before the rename";
+    EXPECT_TRUE(syncs[1].folder);
+    EXPECT_EQ(syncs[1].synced, inodeOf(assets().path().string()));
+    EXPECT_EQ(syncs[1].storeFileThen, newFile) << "synced after the rename";
+}
+
 // A folder where the temporary file should go makes the write fail the way
 // a full or read-only disk would, even for root.
 TEST_F(StoreTest, AFailedWriteLeavesTheOldFileWhole) {
@@ -127,6 +195,26 @@ TEST_F(StoreTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(contentsOf(path), before);
     EXPECT_EQ(logLines().size(), 1u);
+}
+
+// The browser's file system lasts only once copied to IndexedDB, which the
+// platform does after each write: it must hear of every write that reached
+// the file, and of no flush that did not.
+TEST_F(StoreTest, TheWrittenHookFollowsEveryFlushThatReachedTheFile) {
+    int written = 0;
+    store = std::make_unique<engine::KeyValueStore>(path, [&] { ++written; });
+    store->setInteger("level", 3);
+    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(written, 2);
+
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(written, 2);
+
+    engine::KeyValueStore inMemory("", [&] { ++written; });
+    EXPECT_TRUE(inMemory.flush());
+    EXPECT_EQ(written, 2) << "a store kept in memory writes no file";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Pictures by file name: real ones at their pixel size, bad ones replaced
-// by a placeholder and logged once.
+// by a placeholder and logged once; trimmed ones at the size of the whole
+// picture; pixels decoded only when asked for, and let go of with the scene.
 #include "engine/texture_cache.h"
 
 #include <gmock/gmock.h>
@@ -13,7 +14,9 @@
 #include "engine/image.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "engine/transition.h"
 #include "engine_fixture.h"
+#include "manifest_writer.h"
 
 namespace {
 
@@ -31,11 +34,30 @@ protected:
         ASSERT_TRUE(engine::savePng(assets().file(file), image, &error)) << error;
     }
     engine::TextureCache& cache() { return director().textureCache(); }
+
+    // A 40x30 picture whose visible part the build trimmed to kTrimmed,
+    // listed in the manifest as the build lists it.
+    static constexpr engine::PixelRect kTrimmed{11, 5, 12, 10};
+    void writeTrimmedPicture(const std::string& file) {
+        engine::Image part;
+        part.width = kTrimmed.width;
+        part.height = kTrimmed.height;
+        part.pixels.assign(static_cast<std::size_t>(part.width * part.height * 4), 90);
+        std::string error;
+        ASSERT_TRUE(engine::savePng(assets().file(file), part, &error)) << error;
+        manifest_.push_back(manifestLine(assets().path().string(), file, 40, 30, kTrimmed));
+        writeManifest(assets().path().string(), manifest_);
+    }
+    // A new cache on the asset folder, which reads the manifest written now.
+    engine::TextureCache freshCache() const { return engine::TextureCache(assets().path().string()); }
+
+private:
+    std::vector<std::string> manifest_;
 };
 
 TEST_F(TextureCacheTest, ARealPictureHasItsPixelSizeAndIsLoadedOnce) {
     writePicture("ball.png", 3, 5);
-    engine::Texture* texture = cache().get("ball.png");
+    std::shared_ptr<engine::Texture> texture = cache().get("ball.png");
     EXPECT_FALSE(texture->isPlaceholder());
     EXPECT_EQ(texture->size(), engine::Size(3, 5));
     EXPECT_EQ(texture->file(), "ball.png");
@@ -85,8 +107,8 @@ class BadPicture : public TextureCacheTest, public ::testing::WithParamInterface
 
 TEST_P(BadPicture, GivesAPlaceholderWithASizeAndOneLogLineNamingIt) {
     if (GetParam().contents) std::ofstream(assets().file("leg.png"), std::ios::binary) << GetParam().contents;
-    engine::Texture* first = cache().get("leg.png");
-    engine::Texture* second = cache().get("leg.png");
+    std::shared_ptr<engine::Texture> first = cache().get("leg.png");
+    std::shared_ptr<engine::Texture> second = cache().get("leg.png");
 
     EXPECT_EQ(second, first);
     EXPECT_TRUE(first->isPlaceholder());
@@ -102,6 +124,189 @@ INSTANTIATE_TEST_SUITE_P(Files, BadPicture,
                                            BadPictureCase{"notAPicture", "just some words"},
                                            BadPictureCase{"cutOff", "\x89PNG\r\n\x1a\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextureCacheTest, APictureLargerThanTheGameCanUseIsAPlaceholderLoggedOnce) {
+    writePicture("huge.png", engine::kMaxPictureSide + 1, 1);
+    std::shared_ptr<engine::Texture> texture = cache().get("huge.png");
+    EXPECT_EQ(cache().get("huge.png"), texture);
+    EXPECT_TRUE(texture->isPlaceholder());
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr("huge.png"));
+    EXPECT_THAT(logLines()[0], HasSubstr(std::to_string(engine::kMaxPictureSide + 1) + "x1"));
+}
+
+TEST_F(TextureCacheTest, ATrimmedPictureIsTheWholePicturesSizeAndDecodesOnlyWhenItsPixelsAreAskedFor) {
+    writeTrimmedPicture("spot.png");
+    engine::TextureCache cache = freshCache();
+    std::shared_ptr<engine::Texture> texture = cache.get("spot.png");
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_EQ(texture->size(), engine::Size(40, 30));
+    EXPECT_EQ(texture->storedRect(), kTrimmed);
+    EXPECT_TRUE(texture->isTrimmed());
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(cache.decodedBytes(), 0u);
+
+    const engine::Image& pixels = texture->pixels();
+    EXPECT_EQ(pixels.width, kTrimmed.width);
+    EXPECT_EQ(pixels.height, kTrimmed.height);
+    EXPECT_EQ(cache.decodedBytes(), static_cast<std::size_t>(kTrimmed.width * kTrimmed.height * 4));
+    EXPECT_TRUE(logLines().empty());
+}
+
+// A headless run builds scenes and plays them without ever drawing: no
+// picture is decoded, and sprites still have their pictures' sizes.
+TEST_F(TextureCacheTest, PlayingAScenePutsNoPixelInMemoryUntilAFrameIsDrawn) {
+    writeTrimmedPicture("spot.png");
+    writePicture("ball.png", 3, 5);
+    engine::DirectorSettings settings;
+    settings.assetRoot = assets().path().string();
+    engine::Director game(std::move(settings));  // reads the manifest written above
+    auto scene = namedScene("Game");
+    engine::Sprite* spot = scene->addChild(engine::Sprite::create("spot.png"));
+    scene->addChild(engine::Sprite::create("ball.png"));
+    game.runWithScene(std::move(scene));
+    for (int frame = 0; frame < 30; ++frame) game.tick(kFrame);
+    engine::DrawList list;
+    game.buildDrawList(list);
+
+    EXPECT_EQ(spot->contentSize(), engine::Size(40, 30));
+    EXPECT_EQ(game.textureCache().textureCount(), 2u);
+    EXPECT_EQ(game.textureCache().decodedBytes(), 0u);
+}
+
+struct DamagedPictureCase {
+    const char* name;
+    void (*damage)(const std::string& path);
+    const char* reason;
+};
+void PrintTo(const DamagedPictureCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedPicture : public TextureCacheTest, public ::testing::WithParamInterface<DamagedPictureCase> {};
+
+// Found when the picture is first asked for, before any pixel is decoded:
+// placed by its recorded size, so everything laid out by it stays put.
+TEST_P(DamagedPicture, IsAPlaceholderOfTheRecordedSizeLoggedOnceByName) {
+    writeTrimmedPicture("tray.png");
+    GetParam().damage(assets().file("tray.png"));
+    engine::TextureCache cache = freshCache();
+    std::shared_ptr<engine::Texture> texture = cache.get("tray.png");
+    EXPECT_EQ(cache.get("tray.png"), texture);
+
+    EXPECT_TRUE(texture->isPlaceholder());
+    EXPECT_EQ(texture->size(), engine::Size(40, 30));
+    EXPECT_FALSE(texture->isTrimmed());
+    EXPECT_EQ(texture->pixels().width, 40);
+    EXPECT_EQ(texture->pixels().height, 30);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr("tray.png"));
+    EXPECT_THAT(logLines()[0], HasSubstr(GetParam().reason));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DamagedPicture,
+    ::testing::Values(DamagedPictureCase{"missing",
+                                         [](const std::string& path) { std::remove(path.c_str()); },
+                                         "cannot open"},
+                      DamagedPictureCase{"oneBitFlipped", flipABit, "CRC-32"},
+                      DamagedPictureCase{"cutShort",
+                                         [](const std::string& path) {
+                                             const std::string bytes = fileContents(path);
+                                             std::ofstream(path, std::ios::binary | std::ios::trunc)
+                                                 << bytes.substr(0, bytes.size() - 1);
+                                         },
+                                         "bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No manifest vouches for it: its header gives its size, and the damage
+// shows only when it is decoded, once, however often it comes back.
+TEST_F(TextureCacheTest, APictureThatFailsToDecodeIsLoggedOnceEvenWhenItIsLetGoAndAskedForAgain) {
+    writePicture("leg.png", 40, 30);
+    const std::string whole = fileContents(assets().file("leg.png"));
+    std::ofstream(assets().file("leg.png"), std::ios::binary | std::ios::trunc) << whole.substr(0, 60);
+
+    std::shared_ptr<engine::Texture> texture = cache().get("leg.png");
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_EQ(texture->size(), engine::Size(40, 30));
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_EQ(texture->pixels().width, 40);
+    EXPECT_TRUE(texture->isPlaceholder());
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr("leg.png"));
+
+    texture.reset();
+    cache().releaseUnused();
+    EXPECT_EQ(cache().textureCount(), 0u);
+    texture = cache().get("leg.png");
+    EXPECT_TRUE(texture->isPlaceholder());
+    EXPECT_EQ(texture->size(), engine::Size(40, 30));
+    EXPECT_EQ(texture->pixels().width, 40);
+    EXPECT_EQ(logLines().size(), 1u);
+}
+
+// A build fault rather than damage: the file is the one the build made, but
+// not of the trimmed size it recorded.
+TEST_F(TextureCacheTest, ATrimmedFileOfAnotherSizeThanRecordedIsAPlaceholderWhenDecoded) {
+    writePicture("spot.png", 7, 7);
+    writeManifest(assets().path().string(),
+                  {manifestLine(assets().path().string(), "spot.png", 40, 30, kTrimmed)});
+    engine::TextureCache cache = freshCache();
+    std::shared_ptr<engine::Texture> texture = cache.get("spot.png");
+    EXPECT_EQ(texture->pixels().width, 40);
+    EXPECT_TRUE(texture->isPlaceholder());
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr("7x7, not 12x10"));
+}
+
+TEST_F(TextureCacheTest, AnUnreadableManifestIsLoggedOnceAndThePicturesLoadUnchecked) {
+    writePicture("ball.png", 3, 5);
+    std::ofstream(assets().file(engine::AssetManifest::kFileName)) << "ball.png\tmany\tbytes\n";
+    engine::TextureCache cache = freshCache();
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr("asset manifest"));
+    EXPECT_THAT(logLines()[0], HasSubstr("line 1"));
+
+    std::shared_ptr<engine::Texture> texture = cache.get("ball.png");
+    EXPECT_FALSE(texture->isPlaceholder());
+    EXPECT_EQ(texture->size(), engine::Size(3, 5));
+    EXPECT_EQ(logLines().size(), 1u);
+}
+
+class LettingGo : public TextureCacheTest, public ::testing::WithParamInterface<bool> {};
+
+// Once a scene has replaced another, plainly or through a transition, the
+// pictures only the old one used are let go of, and their pixels with them;
+// what the new scene shows stays the very same texture.
+TEST_P(LettingGo, PicturesOnlyTheReplacedSceneUsedGoWithIt) {
+    const bool throughTransition = GetParam();
+    writePicture("old.png", 4, 4);
+    writePicture("both.png", 4, 4);
+    writePicture("new.png", 4, 4);
+    engine::Scene* old = runScene("Old");
+    old->addChild(engine::Sprite::create("old.png"));
+    old->addChild(engine::Sprite::create("both.png"));
+    stepFrames(1);
+    auto next = namedScene("New");
+    next->addChild(engine::Sprite::create("new.png"));
+    const engine::Texture* both = next->addChild(engine::Sprite::create("both.png"))->texture();
+    ASSERT_EQ(cache().textureCount(), 3u);
+
+    if (throughTransition) {
+        director().replaceScene(engine::fadeThroughBlack(0.5, std::move(next)));
+        stepFrames(2);
+        EXPECT_EQ(cache().textureCount(), 3u) << "both scenes are shown during the transition";
+        stepFrames(30);
+    } else {
+        director().replaceScene(std::move(next));
+        stepFrames(1);
+    }
+    ASSERT_EQ(director().runningScene()->name(), "New");
+    EXPECT_EQ(cache().textureCount(), 2u);
+    EXPECT_EQ(cache().get("both.png").get(), both);
+    EXPECT_FALSE(cache().get("old.png")->isPlaceholder()) << "asked for again, it comes back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, LettingGo, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "throughATransition" : "plainly"; });
 
 TEST_F(TextureCacheTest, EachTextureHasASerialOfItsOwn) {
     writePicture("ball.png", 3, 5);

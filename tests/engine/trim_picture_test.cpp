@@ -1,0 +1,81 @@
+// The asset build's trimming tool on pictures made to show its edges: a
+// transparent border where there is room and none beyond the picture, a
+// picture with nothing visible, and one with nothing to trim.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "engine/image.h"
+#include "engine/picture_header.h"
+#include "engine_fixture.h"
+#include "manifest_writer.h"
+
+namespace {
+
+// 20x10, transparent but for an opaque block from (x0, y0) to before (x1, y1).
+engine::Image pictureWithBlock(int x0, int y0, int x1, int y1) {
+    engine::Image image{20, 10, std::vector<std::uint8_t>(20 * 10 * 4, 0)};
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * 20 + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(x * 10);
+            p[1] = static_cast<std::uint8_t>(y * 20);
+            p[3] = 255;
+        }
+    return image;
+}
+
+struct TrimCase {
+    const char* name;
+    int x0, y0, x1, y1;          // the visible block
+    engine::PixelRect expected;  // what is kept
+};
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimPicture : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimPicture, KeepsTheVisiblePartAndSaysWhereItLies) {
+    const TrimCase& c = GetParam();
+    TemporaryFolder folder;
+    const engine::Image whole = pictureWithBlock(c.x0, c.y0, c.x1, c.y1);
+    std::string error;
+    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), whole, &error)) << error;
+    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
+                                folder.file("kept.png") + " " + folder.file("kept.trim");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    const engine::PixelRect& at = c.expected;
+    EXPECT_EQ(fileContents(folder.file("kept.trim")),
+              "20 10 " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.width) +
+                  " " + std::to_string(at.height) + "\n");
+    engine::PictureHeader header;
+    ASSERT_TRUE(engine::readPictureHeader(folder.file("kept.png"), &header, &error)) << error;
+    EXPECT_EQ(header.width, 20);
+    EXPECT_EQ(header.height, 10);
+    EXPECT_EQ(header.stored, at);
+
+    engine::Image kept;
+    ASSERT_TRUE(engine::loadPng(folder.file("kept.png"), &kept, &error)) << error;
+    ASSERT_EQ(kept.width, at.width);
+    ASSERT_EQ(kept.height, at.height);
+    for (int y = 0; y < at.height; ++y)
+        for (int x = 0; x < at.width; ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                ASSERT_EQ(
+                    kept.pixels[static_cast<std::size_t>(((y * at.width) + x) * 4 + channel)],
+                    whole.pixels[static_cast<std::size_t>((((y + at.y) * 20) + x + at.x) * 4 + channel)])
+                    << "at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, TrimPicture,
+                         ::testing::Values(TrimCase{"inTheMiddle", 5, 3, 9, 6, {4, 2, 6, 5}},
+                                           TrimCase{"atTheTopLeftCorner", 0, 0, 2, 2, {0, 0, 3, 3}},
+                                           TrimCase{"atTheBottomRightCorner", 17, 8, 20, 10, {16, 7, 4, 3}},
+                                           TrimCase{"nothingVisible", 0, 0, 0, 0, {0, 0, 1, 1}},
+                                           TrimCase{"nothingToTrim", 0, 0, 20, 10, {0, 0, 20, 10}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
