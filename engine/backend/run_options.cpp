@@ -39,12 +39,40 @@ bool parseSeed(const std::string& text, std::uint32_t* seed) {
     return true;
 }
 
+// A scene dump or screenshot asked for after --until would silently never
+// happen: the run is over by then.
+bool everyMomentComesBeforeTheEnd(const RunOptions& options, std::string* error) {
+    if (options.until < 0) return true;
+    const auto tooLate = [&](const char* option, double time) {
+        std::ostringstream text;
+        text << option << " at " << time << " s is later than --until " << options.until
+             << " s: the run ends before it";
+        *error = text.str();
+        return false;
+    };
+    for (double time : options.sceneDumps)
+        if (time > options.until) return tooLate("--dump-scene", time);
+    for (const Screenshot& shot : options.screenshots)
+        if (shot.time > options.until) return tooLate("--screenshot", shot.time);
+    return true;
+}
+
 }  // namespace
+
+bool runOptionTakesValue(const std::string& option) {
+    return option == "--size" || option == "--until" || option == "--replay" || option == "--record" ||
+           option == "--dump-scene" || option == "--screenshot" || option == "--seed";
+}
 
 bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std::string* error) {
     RunOptions parsed;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            *options = RunOptions();
+            options->help = true;
+            return true;
+        }
         if (option == "--headless") {
             parsed.headless = true;
             continue;
@@ -53,10 +81,15 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std
             parsed.trace = true;
             continue;
         }
-        const bool takesValue = option == "--size" || option == "--until" || option == "--replay" ||
-                                option == "--record" || option == "--dump-scene" || option == "--screenshot" ||
-                                option == "--seed";
-        if (!takesValue) {
+        if (option == "--gate") {
+            parsed.gate = true;
+            continue;
+        }
+        if (option == "--stats") {
+            parsed.stats = true;
+            continue;
+        }
+        if (!runOptionTakesValue(option)) {
             *error = "unknown option " + option;
             return false;
         }
@@ -90,6 +123,7 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std
         *error = "--headless needs --until T: a headless run has no window to close";
         return false;
     }
+    if (!everyMomentComesBeforeTheEnd(parsed, error)) return false;
     *options = std::move(parsed);
     return true;
 }
@@ -97,16 +131,21 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std
 std::string usageText() {
     return "usage: pedimora [options]\n"
            "  (none)                  open the window and play\n"
+           "  --help, -h              print this and exit\n"
            "  --size WxH              visible size in points (default 600x800)\n"
            "  --headless              no window, no audio device, virtual clock; needs --until\n"
            "  --until T               stop after T seconds of game time\n"
            "  --replay FILE           play the touches of a replay file\n"
-           "  --record FILE           write the player's touches to a replay file\n"
+           "  --record FILE           write the touches played (the replay's too) to a replay file\n"
            "  --trace                 print one line per engine event\n"
            "  --dump-scene T          at time T print the running scene graph as JSON (repeatable)\n"
            "  --screenshot T:FILE.png at time T save the frame as PNG (repeatable)\n"
            "  --seed N                seed of the particle random numbers (default 1)\n"
-           "Replay lines: TIME EVENT X Y [FINGER], EVENT down|move|up, X Y in 768x1024 design units.\n";
+           "  --gate                  headless: sharing shows the parental gate, its numbers from --seed\n"
+           "  --stats                 print each second what the frames cost: draw calls, triangles,\n"
+           "                          texture switches, pixels filled in screens\n"
+           "Replay lines: TIME EVENT X Y [FINGER], EVENT down|move|up, X Y in 768x1024 design units,\n"
+           "FINGER 0 to 99 (default 0).\n";
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 // run_options.h - the command line of the game binary.
 //
-//   pedimora [--size WxH] [--headless --until T] [--replay FILE]
+//   pedimora [--help] [--size WxH] [--headless --until T] [--replay FILE]
 //            [--record FILE] [--trace] [--dump-scene T]...
-//            [--screenshot T:FILE.png]... [--seed N]
+//            [--screenshot T:FILE.png]... [--seed N] [--gate] [--stats]
 //
 // Both backends take the same options; see usageText() for each one.
 #pragma once
@@ -25,15 +25,23 @@ struct RunOptions {
     bool headless = false;           // no window, no sound, virtual clock
     double until = -1;               // game seconds to run; < 0: until closed
     std::string replayPath;          // touches to play
-    std::string recordPath;          // where to write the player's touches
+    std::string recordPath;          // where to write the touches played
     bool trace = false;              // engine events on standard output
     std::vector<double> sceneDumps;  // times to print the scene graph
     std::vector<Screenshot> screenshots;
-    std::uint32_t seed = 1;          // particle random numbers
+    std::uint32_t seed = 1;          // particle random numbers; headless, the gate's too
+    bool gate = false;               // headless: sharing asks the parental gate too
+    bool stats = false;              // what the frames cost, each second (run_stats.h)
+    bool help = false;               // --help or -h: print the usage, run nothing
 };
 
-// On a bad option returns false with the reason in *error.
+// On a bad option returns false with the reason in *error. A scene dump or
+// screenshot asked for later than --until is refused too: it would never be
+// taken.
 bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std::string* error);
 std::string usageText();
+// True for the options followed by a value ("--size", ...), false for the
+// switches ("--trace", ...) and for what is no option at all.
+bool runOptionTakesValue(const std::string& option);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 
 #include "engine/design_space.h"
 #include "engine/director.h"
-#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scene_dump.h"
 
@@ -36,7 +35,8 @@ bool RunSession::open(std::string* error) {
 }
 
 void RunSession::beforeFrame() {
-    if (replay_) replay_->deliverDue(director_);
+    // The replay's touches are recorded too: a recording is what was played.
+    if (replay_) replay_->deliverDue(director_, &recorder_);
 }
 
 void RunSession::afterFrame() {
@@ -55,9 +55,11 @@ void RunSession::afterFrame() {
         Image frame;
         std::string error;
         if (!capture_ || !capture_(&frame))
-            log("screenshot %s: the frame could not be read", path.c_str());
-        else if (!savePng(path, frame, &error))
-            log("screenshot %s: %s", path.c_str(), error.c_str());
+            error = "the frame could not be read";
+        else if (savePng(path, frame, &error))
+            continue;
+        std::fprintf(stderr, "pedimora: screenshot %s: %s\n", path.c_str(), error.c_str());
+        screenshotFailed_ = true;
     }
 }
 

@@ -1,8 +1,9 @@
-// run_session.h - what a run does at set game times, in either backend.
+// run_session.h - what a run does at set game times, on every backend.
 //
-// Plays the replay's touches, prints scene dumps, takes screenshots and ends
-// the run at --until. A backend calls beforeFrame() before each tick and
-// afterFrame() after it (and once after launch, for time 0).
+// Plays the replay's touches, records every touch played (the replay's and
+// the player's) for --record, prints scene dumps, takes screenshots and ends
+// the run at --until. The game run (game_run.h) calls beforeFrame() before
+// each tick and afterFrame() after it (and once after launch, for time 0).
 #pragma once
 
 #include <functional>
@@ -26,10 +27,18 @@ public:
     RunSession(const RunOptions& options, Director& director, Capture capture);
 
     // Opens the replay and the record file; false with *error on failure.
+    // Such a failure is a bad argument: the run should exit with
+    // kBadFileExit, as for a bad option.
     bool open(std::string* error);
+    static constexpr int kBadFileExit = 2;
     void beforeFrame();
     void afterFrame();
     bool finished() const;
+    // A screenshot asked for could not be taken or written (said on
+    // standard error when it happened); the run should end with
+    // kFailedScreenshotExit once it is over.
+    bool screenshotFailed() const { return screenshotFailed_; }
+    static constexpr int kFailedScreenshotExit = 1;
     // A touch the player made (not from the replay), for --record.
     void recordTouch(TouchPhase phase, int finger, Vec2 points);
 
@@ -40,6 +49,7 @@ private:
     std::unique_ptr<ReplayPlayer> replay_;
     ReplayRecorder recorder_;
     std::vector<bool> dumped_, shot_;
+    bool screenshotFailed_ = false;
 };
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 // Off-screen frames (headless screenshots): a full-screen picture stretched
-// unevenly to a tall phone must still fill the screen the right way round.
+// unevenly to a tall phone must still fill the screen the right way round,
+// and a picture drawn is kept by the renderer alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/backend/headless/offscreen_frame.h"
 #include "engine/director.h"
+#include "engine/draw_list.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 
@@ -55,8 +57,10 @@ TEST(OffscreenFrame, StretchedFullScreenPictureKeepsEveryQuarterInPlace) {
 
         auto frame = OffscreenFrame::create(size);
         ASSERT_NE(frame, nullptr);
+        DrawList drawList;
+        director.buildDrawList(drawList);
         Image shot;
-        ASSERT_TRUE(frame->capture(director, &shot));
+        ASSERT_TRUE(frame->capture(drawList, &shot));
         const int w = shot.width, h = shot.height;
         const struct {
             int x, y;
@@ -74,6 +78,39 @@ TEST(OffscreenFrame, StretchedFullScreenPictureKeepsEveryQuarterInPlace) {
             EXPECT_EQ(seen[2], p.b) << "at " << p.x << "," << p.y;
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The renderer's copy is the only one: the texture lets its pixels go once
+// they are uploaded, and a second renderer decodes them again.
+TEST(OffscreenFrame, APictureUploadedIsKeptByTheRendererAlone) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pedimora-offscreen-upload";
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(savePng((folder / "quarters.png").string(), quarters(), &error)) << error;
+    DirectorSettings settings;
+    settings.visibleSize = {768, 1024};
+    settings.assetRoot = folder.string();
+    Director director(std::move(settings));
+    auto scene = Scene::create();
+    Sprite* picture = scene->addChild(Sprite::create("quarters.png"));
+    picture->setPosition({384, 512});
+    director.runWithScene(std::move(scene));
+    DrawList drawList;
+    director.buildDrawList(drawList);
+
+    Image first, second;
+    auto frame = OffscreenFrame::create({768, 1024});
+    ASSERT_TRUE(frame->capture(drawList, &first));
+    EXPECT_FALSE(picture->texture()->hasPixels());
+    EXPECT_EQ(director.textureCache().decodedBytes(), 0u);
+    ASSERT_TRUE(frame->capture(drawList, &second)) << "drawn again from the renderer's copy";
+    EXPECT_EQ(second.pixels, first.pixels);
+
+    auto other = OffscreenFrame::create({768, 1024});
+    ASSERT_TRUE(other->capture(drawList, &second));
+    EXPECT_EQ(second.pixels, first.pixels);
+    EXPECT_EQ(pixel(first, 100, 100)[0], 255);
     std::filesystem::remove_all(folder);
 }
 

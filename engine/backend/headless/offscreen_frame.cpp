@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/backend/sdl/sdl_renderer.h"
-#include "engine/director.h"
 
 namespace engine {
 
@@ -12,7 +11,6 @@ struct OffscreenFrame::Parts {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
-    DrawList drawList;
 
     ~Parts() {
         renderer.reset();
@@ -25,7 +23,7 @@ std::unique_ptr<OffscreenFrame> OffscreenFrame::create(Size size) {
     auto parts = std::make_unique<Parts>();
     parts->size = size;
     parts->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height),
-                                                    32, SDL_PIXELFORMAT_RGBA32);
+                                                    32, SDL_PIXELFORMAT_ARGB8888);
     if (parts->surface == nullptr) return nullptr;
     parts->sdlRenderer = SDL_CreateSoftwareRenderer(parts->surface);
     if (parts->sdlRenderer == nullptr) return nullptr;
@@ -43,9 +41,8 @@ void OffscreenFrame::draw(const DrawList& drawList) {
     SDL_RenderFlush(parts_->sdlRenderer);
 }
 
-bool OffscreenFrame::capture(Director& director, Image* image) {
-    director.buildDrawList(parts_->drawList);
-    draw(parts_->drawList);
+bool OffscreenFrame::capture(const DrawList& drawList, Image* image) {
+    draw(drawList);
     return parts_->renderer->readPixels(image);
 }
 

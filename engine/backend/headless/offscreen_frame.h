@@ -1,7 +1,9 @@
 // offscreen_frame.h - draws frames into memory instead of a window.
 //
 // An SDL surface of the visible size with SDL's software renderer on it;
-// needs no display. Used for headless screenshots and benchmarks.
+// needs no display. The surface is ARGB8888, the format a window's frame
+// has and SDL's software renderer draws into fastest. Headless screenshots use it (through the screenshot
+// module, screenshot_module.h), and so do the benchmarks.
 #pragma once
 
 #include <memory>
@@ -12,8 +14,6 @@
 
 namespace engine {
 
-class Director;
-
 class OffscreenFrame {
 public:
     // Null when the surface cannot be made.
@@ -21,8 +21,8 @@ public:
     ~OffscreenFrame();
 
     void draw(const DrawList& drawList);
-    // Builds the director's frame, draws it and reads it back.
-    bool capture(Director& director, Image* image);
+    // Draws the list and reads the frame back.
+    bool capture(const DrawList& drawList, Image* image);
 
 private:
     struct Parts;

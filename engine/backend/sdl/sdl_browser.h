@@ -1,7 +1,4 @@
-// sdl_browser.h - the desktop's browser, for the bridge.
-//
-// Needs no SDL in the including file: the game's main() wires it into the
-// desktop bridge.
+// sdl_browser.h - the desktop's browser: the window's open-link.
 #pragma once
 
 #include <string>

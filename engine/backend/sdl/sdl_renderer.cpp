@@ -1,5 +1,11 @@
 #include "engine/backend/sdl/sdl_renderer.h"
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "engine/log.h"
 #include "engine/texture.h"
 
@@ -9,27 +15,101 @@ namespace {
 SDL_BlendMode toSdl(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
+
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The stored pixels in a transparent frame of the whole picture's size.
+Image wholePicture(const Texture& texture) {
+    const Image& stored = texture.pixels();
+    const PixelRect at = texture.storedRect();
+    Image whole;
+    whole.width = static_cast<int>(texture.size().width);
+    whole.height = static_cast<int>(texture.size().height);
+    whole.pixels.resize(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height) * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(stored.width) * 4;
+    for (int y = 0; y < stored.height; ++y)
+        std::memcpy(&whole.pixels[(static_cast<std::size_t>(at.y + y) * whole.width + at.x) * 4],
+                    &stored.pixels[static_cast<std::size_t>(y) * rowBytes], rowBytes);
+    return whole;
+}
+
+// The format to keep textures in. SDL's software renderer draws fastest
+// from its own first format, ARGB8888, into a frame of the same; a GPU
+// takes the decoded RGBA as it is, with no converted copy on the way.
+Uint32 textureFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.num_texture_formats == 0)
+        return SDL_PIXELFORMAT_RGBA32;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return info.texture_formats[0];
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) return SDL_PIXELFORMAT_RGBA32;
+    return info.texture_formats[0];
+}
+
+SDL_Rect sdlRect(const Rect& clip, Size viewport) {
+    // The engine's y grows upwards; SDL's grows downwards.
+    const int left = static_cast<int>(std::floor(clip.minX())),
+              right = static_cast<int>(std::ceil(clip.maxX()));
+    const int top = static_cast<int>(std::floor(viewport.height - clip.maxY()));
+    const int bottom = static_cast<int>(std::ceil(viewport.height - clip.minY()));
+    return {left, top, right - left, bottom - top};
+}
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TrimmedPictures trimmed, Darkenings darkenings)
+    : renderer_(renderer),
+      drawsStoredPart_(trimmed == TrimmedPictures::StoredPartOnly || !isSoftware(renderer)),
+      scissors_(!isSoftware(renderer)),
+      darkensColours_(darkenings == Darkenings::AsDarkerColours || !isSoftware(renderer)),
+      textureFormat_(textureFormat(renderer)) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [serial, texture] : textures_) SDL_DestroyTexture(texture);
+    for (auto& [serial, upload] : textures_)
+        if (upload.copy) SDL_DestroyTexture(upload.copy);
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
     auto found = textures_.find(texture.serial());
-    if (found != textures_.end()) return found->second;
-    const Image& image = texture.image();
+    if (found != textures_.end()) return found->second.copy;
+    Image whole;
+    const bool wholeNeeded = !drawsStoredPart_ && texture.isTrimmed();
+    if (wholeNeeded) whole = wholePicture(texture);
+    const Image& image = wholeNeeded ? whole : texture.pixels();
     SDL_Texture* uploaded =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (uploaded == nullptr) {
-        log("picture %s could not be uploaded: %s", texture.file().c_str(), SDL_GetError());
-    } else {
-        SDL_UpdateTexture(uploaded, nullptr, image.pixels.data(), image.width * 4);
+        SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    const int pitch = image.width * 4;
+    const void* pixels = image.pixels.data();
+    std::vector<std::uint8_t> converted;
+    if (uploaded != nullptr && textureFormat_ != SDL_PIXELFORMAT_RGBA32) {
+        converted.resize(image.pixels.size());
+        if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, pixels, pitch,
+                              textureFormat_, converted.data(), pitch) == 0)
+            pixels = converted.data();
     }
-    textures_.emplace(texture.serial(), uploaded);
+    if (uploaded == nullptr || SDL_UpdateTexture(uploaded, nullptr, pixels, pitch) != 0) {
+        log("picture %s could not be uploaded: %s", texture.file().c_str(), SDL_GetError());
+        if (uploaded) SDL_DestroyTexture(uploaded);
+        uploaded = nullptr;
+    } else {
+        texture.releasePixels();
+        uploadedThisFrame_ = true;
+    }
+    textures_.emplace(texture.serial(), Upload{texture.weak_from_this(), uploaded});
     return uploaded;
+}
+
+void SdlRenderer::dropUnusedCopies() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (!it->second.texture.expired()) {
+            ++it;
+            continue;
+        }
+        if (it->second.copy) SDL_DestroyTexture(it->second.copy);
+        it = textures_.erase(it);
+    }
 }
 
 void SdlRenderer::growQuadIndices(std::size_t quads) {
@@ -45,26 +125,63 @@ void SdlRenderer::growQuadIndices(std::size_t quads) {
 }
 
 void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
+    dropUnusedCopies();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const std::vector<Vertex>& source = drawList.vertices();
-    vertices_.resize(source.size());
-    // The engine's y grows upwards; SDL's grows downwards.
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const Vertex& v = source[i];
-        vertices_[i] = {{v.position.x, viewport.height - v.position.y},
-                        {v.color.r, v.color.g, v.color.b, v.color.a},
-                        {v.u, v.v}};
+    const Rect screen(0, 0, viewport.width, viewport.height);
+    const std::vector<DrawList::Batch>& batches = drawList.batches();
+    // Blending is linear in the colours and the frame starts black, so a
+    // black veil of alpha a over what is drawn equals that drawn with its
+    // colours times 1 - a.
+    brightness_.assign(batches.size(), 1.0f);
+    float under = 1.0f;
+    for (std::size_t b = batches.size(); darkensColours_ && b-- > 0;) {
+        brightness_[b] = under;
+        if (batches[b].darkening) under *= 1.0f - source[batches[b].firstVertex].color.a / 255.0f;
     }
-    for (const DrawList::Batch& batch : drawList.batches()) {
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const DrawList::Batch& batch = batches[b];
+        if (batch.darkening && darkensColours_) continue;
+        const float brightness = brightness_[b];
+        const auto darkened = [brightness](std::uint8_t channel) {
+            return brightness == 1.0f ? channel : static_cast<Uint8>(std::lround(channel * brightness));
+        };
+        if (scissors_) {
+            const Rect clip = intersection(batch.clip, screen);
+            const SDL_Rect cut = sdlRect(clip, viewport);
+            SDL_RenderSetClipRect(renderer_,
+                                  clip.origin == screen.origin && clip.size == screen.size ? nullptr : &cut);
+        }
         SDL_Texture* texture = batch.texture ? textureFor(*batch.texture) : nullptr;
         if (batch.texture && texture == nullptr) continue;
         if (texture) SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
         else SDL_SetRenderDrawBlendMode(renderer_, toSdl(batch.blend));
+
+        const bool clip = drawsStoredPart_ && batch.texture && batch.texture->isTrimmed();
+        vertices_.resize(batch.quadCount * 4);
+        for (std::size_t q = 0; q < batch.quadCount; ++q) {
+            Vertex quad[4];
+            std::copy_n(&source[batch.firstVertex + q * 4], 4, quad);
+            if (clip) clipToStoredPixels(*batch.texture, quad, quad);
+            // The engine's y grows upwards; SDL's grows downwards.
+            for (int corner = 0; corner < 4; ++corner) {
+                const Vertex& v = quad[corner];
+                vertices_[q * 4 + corner] = {{v.position.x, viewport.height - v.position.y},
+                                             {darkened(v.color.r), darkened(v.color.g), darkened(v.color.b), v.color.a},
+                                             {v.u, v.v}};
+            }
+        }
         growQuadIndices(batch.quadCount);
-        SDL_RenderGeometry(renderer_, texture, &vertices_[batch.firstVertex], static_cast<int>(batch.quadCount * 4),
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(batch.quadCount * 4),
                            indices_.data(), static_cast<int>(batch.quadCount * 6));
     }
+    if (scissors_) SDL_RenderSetClipRect(renderer_, nullptr);
+    // The pixels just uploaded were freed, but the C library keeps freed
+    // memory for later unless told to give it back; a new screen's pictures
+    // are megabytes of it.
+    if (uploadedThisFrame_) malloc_trim(0);
+    uploadedThisFrame_ = false;
 }
 
 bool SdlRenderer::readPixels(Image* image) {

@@ -3,12 +3,29 @@
 // One SDL_RenderGeometry call per batch of the draw list (quads that share
 // a texture and a blend mode). Works with a window's renderer and with the
 // software renderer of an off-screen surface alike. Textures are uploaded on
-// first use and kept, keyed by the texture's serial number.
+// first use, in the format the renderer draws from best (ARGB8888 for SDL's
+// software renderer, the decoded RGBA for a GPU), and kept, keyed by the
+// texture's serial number, until the texture itself is gone; once uploaded,
+// the texture's own pixels are let go of.
+//
+// A trimmed picture (texture.h) is drawn in one of two ways. A GPU keeps
+// only its stored pixels and fills only the part of each quad that lies on
+// them. SDL's software renderer instead gets the whole picture, the stored
+// pixels in a transparent frame, and the whole quad: it rounds each
+// rectangle's place and size on their own and steps through a stretched
+// picture from the rectangle's corner, so a part drawn alone would not land
+// on the same pixels as the whole, and screenshots must not change. For the
+// same reason only a GPU cuts a batch's drawing to its clip area (a
+// scissor), the software renderer drawing the whole quads, which a scene
+// moving in covers where they are clipped; and only a GPU draws a
+// darkening (a fade's black veil) as darker colours of what is under it,
+// the software renderer drawing the veil.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -18,9 +35,24 @@
 
 namespace engine {
 
+class Texture;
+
 class SdlRenderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    enum class TrimmedPictures {
+        AsRendererNeeds,  // whole for SDL's software renderer, the stored part for others
+        StoredPartOnly,   // the stored part everywhere; at scale 1 the software renderer
+                          // puts the same pixels on the screen either way
+    };
+
+    // How a darkening (draw_list.h) is drawn.
+    enum class Darkenings {
+        AsRendererNeeds,  // the veil's quad for SDL's software renderer, darker colours for others
+        AsDarkerColours,  // darker colours everywhere
+    };
+
+    explicit SdlRenderer(SDL_Renderer* renderer, TrimmedPictures trimmed = TrimmedPictures::AsRendererNeeds,
+                         Darkenings darkenings = Darkenings::AsRendererNeeds);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -30,14 +62,29 @@ public:
     void draw(const DrawList& drawList, Size viewport);
     // The pixels drawn so far this frame.
     bool readPixels(Image* image);
+    // How many textures it keeps a copy of now.
+    std::size_t copyCount() const { return textures_.size(); }
 
 private:
+    struct Upload {
+        std::weak_ptr<const Texture> texture;  // expired: the copy is freed
+        SDL_Texture* copy;                     // null when it could not be made
+    };
+
     SDL_Texture* textureFor(const Texture& texture);
+    // Frees the copies of textures that are gone.
+    void dropUnusedCopies();
     void growQuadIndices(std::size_t quads);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<std::uint64_t, SDL_Texture*> textures_;
+    bool drawsStoredPart_;
+    bool scissors_;         // cuts batches to their clip areas
+    bool darkensColours_;   // draws darkenings as darker colours
+    Uint32 textureFormat_;  // what textures are uploaded as
+    bool uploadedThisFrame_ = false;
+    std::unordered_map<std::uint64_t, Upload> textures_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<float> brightness_;  // of each batch, under the darkenings after it
     std::vector<int> indices_;
 };
 

@@ -12,6 +12,11 @@
 // that cannot be opened, has no audio stream, fails while being read or
 // yields no sound at all is a failure. FFmpeg's own console messages are
 // silenced for the whole process: callers report failures themselves, once.
+//
+// FFmpeg brings about a hundred libraries, so the decoder is a module of its
+// own beside the game binary (kSoundDecoderModule), which the sound driver
+// loads only when it first needs it (sdl_audio_driver.h); nothing of FFmpeg
+// is loaded while the game starts.
 #pragma once
 
 #include <cstddef>
@@ -35,4 +40,12 @@ struct Pcm {
 // *sound empty and says why in *error.
 bool decodeSound(const std::string& path, Pcm* sound, std::string* error);
 
+using DecodeSound = bool (*)(const std::string& path, Pcm* sound, std::string* error);
+
+constexpr const char* kSoundDecoderModule = "pedimora-sound-decoder.so";
+constexpr const char* kSoundDecoderEntry = "pedimoraDecodeSound";
+
 }  // namespace engine
+
+// The module's entry: decodeSound.
+extern "C" bool pedimoraDecodeSound(const std::string& path, engine::Pcm* sound, std::string* error);

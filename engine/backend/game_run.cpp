@@ -1,0 +1,158 @@
+#include "engine/backend/game_run.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/application.h"
+#include "engine/backend/run_session.h"
+#include "engine/backend/run_stats.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/view.h"
+
+namespace engine {
+
+namespace {
+// After a stall (a dragged window, a busy machine) at most this many ticks
+// are owed: the game slows down instead of racing through the lost time.
+constexpr int kMostTicksAFrame = 4;
+}  // namespace
+
+GameRun::GameRun(Platform platform, RunOptions options, StartUpHook startUp)
+    : platform_(std::move(platform)), options_(std::move(options)), startUp_(std::move(startUp)) {}
+
+GameRun::~GameRun() {
+    stats_.reset();
+    session_.reset();
+    director_.reset();
+}
+
+bool GameRun::open() {
+    startUp_();
+    Application* app = Application::instance();
+    app->setOpenLink(platform_.openLink);
+    app->initContextAttributes();
+    if (platform_.openSurface && !platform_.openSurface(View::contextAttributes())) {
+        exitCode_ = 1;
+        return false;
+    }
+
+    DirectorSettings settings;
+    settings.visibleSize = options_.size;
+    if (!platform_.assetRoot.empty()) settings.assetRoot = platform_.assetRoot;
+    settings.storePath = platform_.store.path;
+    settings.storeWritten = platform_.store.written;
+    if (platform_.openAudio) settings.audioDriver = platform_.openAudio(settings.assetRoot);
+    settings.seed = options_.seed;
+    director_ = std::make_unique<Director>(std::move(settings));
+    if (!platform_.viewTitle.empty()) director_->setView(View::create(platform_.viewTitle));
+
+    session_ = std::make_unique<RunSession>(options_, *director_, [this](Image* image) {
+        if (!platform_.renderer.capture) return false;
+        director_->buildDrawList(drawList_);
+        return platform_.renderer.capture(drawList_, image);
+    });
+    std::string error;
+    if (!session_->open(&error)) {
+        std::fprintf(stderr, "pedimora: %s\n", error.c_str());
+        exitCode_ = RunSession::kBadFileExit;
+        return false;
+    }
+    if (options_.stats) stats_ = std::make_unique<RunStats>(director_->visibleSize(), stdout);
+    return true;
+}
+
+void GameRun::launch() {
+    Application::instance()->didFinishLaunching();
+    if (platform_.showSurface) {
+        const View* view = director_->view();
+        platform_.showSurface(view ? view->title() : "");
+    }
+    show();
+    if (stats_) stats_->firstFramePresented();
+    session_->afterFrame();
+    if (platform_.clock) lastClock_ = platform_.clock();
+}
+
+Frame GameRun::runFrame() {
+    if (ended()) return Frame::Ended;
+    const int due = ticksDue();
+    for (int tick = 0; tick < due && !session_->finished(); ++tick) step();
+    if (due == 0) return Frame::Waited;
+    show();
+    return ended() ? Frame::Ended : Frame::Shown;
+}
+
+int GameRun::ticksDue() {
+    if (!platform_.clock) return 1;
+    const double now = platform_.clock();
+    const double elapsed = now - lastClock_;
+    lastClock_ = now;
+    const double interval = director_->animationInterval();
+    if (!director_->isAnimating()) {
+        owed_ = 0;
+        return 0;
+    }
+    owed_ = std::min(owed_ + elapsed, interval * kMostTicksAFrame);
+    int due = 0;
+    while (owed_ >= interval) {
+        owed_ -= interval;
+        ++due;
+    }
+    return due;
+}
+
+void GameRun::step() {
+    session_->beforeFrame();
+    director_->tick(director_->animationInterval());
+    session_->afterFrame();
+    if (!stats_) return;
+    const Scene* shown = director_->shownScene();
+    const std::string name = shown ? shown->name() : "none";
+    stats_->tickStepped(director_->time(), director_->isInTransition() ? ">" + name : name);
+}
+
+void GameRun::show() {
+    const bool drawn = static_cast<bool>(platform_.renderer.draw);
+    if (drawn || stats_) director_->buildDrawList(drawList_);
+    if (drawn) platform_.renderer.draw(drawList_);
+    if (stats_) stats_->frameShown(drawList_, drawn);
+    if (platform_.renderer.present) platform_.renderer.present();
+}
+
+bool GameRun::ended() const { return quit_ || session_->finished(); }
+
+void GameRun::touch(TouchPhase phase, int finger, Vec2 location) {
+    session_->recordTouch(phase, finger, location);
+    director_->handleTouch(phase, finger, location);
+}
+
+void GameRun::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    Application::instance()->didEnterBackground();
+}
+
+void GameRun::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    Application::instance()->willEnterForeground();
+}
+
+void GameRun::quit() { quit_ = true; }
+
+int GameRun::exitCode() const {
+    if (exitCode_ == 0 && session_ && session_->screenshotFailed()) return RunSession::kFailedScreenshotExit;
+    return exitCode_;
+}
+
+int runGame(Platform platform, const RunOptions& options, const StartUpHook& startUp) {
+    GameRun run(std::move(platform), options, startUp);
+    if (!run.open()) return run.exitCode();
+    run.launch();
+    while (run.runFrame() != Frame::Ended) {
+    }
+    return run.exitCode();
+}
+
+}  // namespace engine
