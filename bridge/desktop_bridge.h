@@ -1,15 +1,17 @@
-// desktop_bridge.h - the bridge on a computer.
+// desktop_bridge.h - the bridge where there is no advertisement network and
+// no share dialog of the system's (a computer, a headless run).
 //
-// There is no advertisement network: those calls are written to the debug
-// log. Sharing opens the social network's share page for the game's link in
-// the user's browser, but only after a grown-up has passed the parental gate;
-// a failed or cancelled gate opens nothing. Showing the question and the
-// browser are the platform's, given as the hooks below; without them sharing
-// is only logged. The question may be answered long after share returns.
+// Advertisement calls are written to the debug log. Sharing opens the social
+// network's share page for the game's link, but only after a grown-up has
+// passed the parental gate; a gate given up or locked opens nothing. The
+// platform gives only the way to open a link; without one sharing is only
+// logged. The gate may be answered long after share returns. Each link
+// about to open is traced as `bridge openLink "URL"`, and the outcome logged:
+// "bridge: the share page was opened" or "... could not be opened".
 #pragma once
 
-#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bridge/ads_share_bridge.h"
@@ -17,16 +19,13 @@
 
 namespace bridge {
 
-struct DesktopPlatform {
-    AskQuestion ask;                                  // shows the gate's question
-    std::function<bool(const std::string&)> openUrl;  // opens a web address in the browser
-    std::function<std::uint32_t()> seed;              // a new question each time
-};
+// Opens a web address outside the game; false when it could not.
+using OpenLink = std::function<bool(const std::string& url)>;
 
 class DesktopBridge : public AdsShareBridge {
 public:
     DesktopBridge() = default;
-    explicit DesktopBridge(DesktopPlatform platform) : platform_(std::move(platform)) {}
+    DesktopBridge(OpenLink openLink, GateSettings gate);
 
 protected:
     void onShowBanner(int placement) override;
@@ -36,7 +35,8 @@ protected:
                  const std::string& caption, const std::string& picture) override;
 
 private:
-    DesktopPlatform platform_;
+    OpenLink openLink_;
+    std::unique_ptr<ParentalGate> gate_;  // with openLink_ only
 };
 
 }  // namespace bridge

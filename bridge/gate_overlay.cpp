@@ -1,13 +1,13 @@
 #include "bridge/gate_overlay.h"
 
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <string>
 
+#include "engine/actions.h"
 #include "engine/design_space.h"
 #include "engine/director.h"
 #include "engine/glyph_label.h"
-#include "engine/layer.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "engine/touch_dispatcher.h"
@@ -18,115 +18,193 @@ namespace {
 
 constexpr const char* kName = "parentalGate";
 constexpr int kOnTop = 1 << 20;  // above anything a screen puts in its scene
-constexpr int kCancelled = -1;
 
-// Places on the card, in its pixels from the bottom-left corner.
-constexpr engine::Vec2 kQuestionAt{300, 250};
-constexpr std::array<engine::Vec2, 3> kAnswersAt{{{130, 100}, {300, 100}, {470, 100}}};
-constexpr engine::Vec2 kCloseAt{560, 440};
-constexpr engine::Vec2 kAnswerFace{75, 58};  // the middle of an answer button's face
+// Places on the card, in its pixels from the bottom-left corner; the card's
+// picture leaves room for each (see the assets' README).
+constexpr float kWordsY = 482;
+constexpr float kCommaTuck = 8;  // into the margins of the word before it and its own
+constexpr float kSpaceAfterComma = 12;
+constexpr std::array<engine::Vec2, GateRules::kDigits> kSlotsAt{{{242, 366}, {350, 366}, {458, 366}}};
+constexpr std::array<float, 5> kKeyColumnsX{{102, 226, 350, 474, 598}};
+constexpr std::array<float, 2> kKeyRowsY{{238, 114}};
+constexpr engine::Vec2 kCloseAt{44, 616};
+constexpr engine::Vec2 kKeyFace{56, 60};  // the middle of a key's face
+constexpr float kKeyDigitScale = 0.75f;
+constexpr float kShakeWidth = 22;
 
-std::unique_ptr<engine::GlyphLabel> glyphs(std::size_t room) {
-    return engine::GlyphLabel::create("gate_glyphs.png", "0123456789+=?", {64, 96}, room);
+std::unique_ptr<engine::GlyphLabel> digitLabel() {
+    return engine::GlyphLabel::create("gate_glyphs.png", "0123456789", {64, 96}, 1);
 }
 
-class GateOverlay : public engine::Layer {
-public:
-    static GateOverlay* in(engine::Scene* scene) {
-        for (engine::Node* child : scene->children())
-            if (auto* overlay = dynamic_cast<GateOverlay*>(child)) return overlay;
-        auto overlay = std::make_unique<GateOverlay>();
-        overlay->init();
-        return scene->addChild(std::move(overlay), kOnTop);
-    }
+std::string digitText(int digit) { return std::string(1, static_cast<char>('0' + digit)); }
 
-    bool init() override {
-        Layer::init();
-        setName(kName);
-        const engine::Size visible = engine::Director::current()->visibleSize();
-        const engine::Vec2 centre{visible.width / 2, visible.height / 2};
+std::string wordPicture(int digit) { return "gate_word_" + std::to_string(digit) + ".png"; }
 
-        engine::Sprite* dim = addChild(engine::Sprite::create("gate_dim.png"));
-        dim->setPosition(centre);
-        dim->setScale(visible.width / dim->contentSize().width, visible.height / dim->contentSize().height);
+std::string indexed(const char* name, int index) {
+    return std::string(name) + "[" + std::to_string(index) + "]";
+}
 
-        card_ = addChild(engine::Sprite::create("gate_panel.png"));
-        card_->setName("gateCard");
-        card_->setPosition(centre);
-        // The whole card fits whatever the screen's shape.
-        card_->setScale(
-            std::min(visible.width / engine::kDesignSize.width, visible.height / engine::kDesignSize.height));
-        question_ = card_->addChild(glyphs(5));
-        question_->setName("gateQuestion");
-        question_->setPosition(kQuestionAt);
-        for (std::size_t i = 0; i < answers_.size(); ++i) {
-            answers_[i] = card_->addChild(engine::Sprite::create("gate_answer.png"));
-            answers_[i]->setName("gateAnswer[" + std::to_string(i) + "]");
-            answers_[i]->setPosition(kAnswersAt[i]);
-            answerLabels_[i] = answers_[i]->addChild(glyphs(2));
-            answerLabels_[i]->setPosition(kAnswerFace);
-            answerLabels_[i]->setScale(0.8f);
-        }
-        close_ = card_->addChild(engine::Sprite::create("gate_close.png"));
-        close_->setName("gateClose");
-        close_->setPosition(kCloseAt);
-
-        auto listener = engine::TouchListener::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](engine::Touch* touch, engine::TouchEvent*) { return touched(touch); };
-        engine::Director::current()->touchDispatcher().addListener(std::move(listener), this);
-        setVisible(false);
-        return true;
-    }
-
-    void ask(const GateQuestion& question, std::function<void(int)> answered) {
-        if (answered_) answer(kCancelled);  // a question still up is given up
-        question_->setText(std::to_string(question.first) + "+" + std::to_string(question.second) + "=?");
-        for (std::size_t i = 0; i < answers_.size(); ++i)
-            answerLabels_[i]->setText(i < question.answers.size() ? std::to_string(question.answers[i]) : "");
-        answered_ = std::move(answered);
-        setVisible(true);
-    }
-
-private:
-    // Every touch while the card is up is the gate's.
-    bool touched(const engine::Touch* touch) {
-        if (!isVisible()) return false;
-        const engine::Vec2 onCard = card_->convertToNodeSpace(touch->location());
-        for (std::size_t i = 0; i < answers_.size(); ++i)
-            if (answers_[i]->boundingBox().containsPoint(onCard)) answer(static_cast<int>(i));
-        if (!isVisible()) return true;
-        const engine::Size card = card_->contentSize();
-        const bool onTheCard = engine::Rect(0, 0, card.width, card.height).containsPoint(onCard);
-        if (close_->boundingBox().containsPoint(onCard) || !onTheCard) answer(kCancelled);
-        return true;
-    }
-
-    void answer(int chosen) {
-        setVisible(false);
-        auto answered = std::move(answered_);
-        answered_ = nullptr;
-        answered(chosen);
-    }
-
-    engine::Sprite* card_ = nullptr;
-    engine::GlyphLabel* question_ = nullptr;
-    std::array<engine::Sprite*, 3> answers_{};
-    std::array<engine::GlyphLabel*, 3> answerLabels_{};
-    engine::Sprite* close_ = nullptr;
-    std::function<void(int)> answered_;
-};
+double now() { return engine::Director::current()->time(); }
 
 }  // namespace
 
-void askOnScreen(const GateQuestion& question, std::function<void(int chosen)> answered) {
+GateOverlay* GateOverlay::ofRunningScene() {
     engine::Director* director = engine::Director::current();
     engine::Scene* scene = director ? director->runningScene() : nullptr;
-    if (!scene) {
-        answered(kCancelled);
-        return;
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->children())
+        if (auto* overlay = dynamic_cast<GateOverlay*>(child)) return overlay;
+    auto overlay = std::make_unique<GateOverlay>();
+    if (!overlay->init()) return nullptr;
+    return scene->addChild(std::move(overlay), kOnTop);
+}
+
+GateOverlay::~GateOverlay() {
+    if (!handlers_.gone) return;
+    const auto gone = std::move(handlers_.gone);
+    handlers_ = {};
+    gone();
+}
+
+bool GateOverlay::init() {
+    if (!Layer::init()) return false;
+    setName(kName);
+    const engine::Size visible = engine::Director::current()->visibleSize();
+    const engine::Vec2 centre{visible.width / 2, visible.height / 2};
+
+    engine::Sprite* dim = addChild(engine::Sprite::create("gate_dim.png"));
+    dim->setName("gateDim");
+    dim->setPosition(centre);
+    dim->setScale(visible.width / dim->contentSize().width, visible.height / dim->contentSize().height);
+
+    card_ = addChild(engine::Sprite::create("gate_panel.png"));
+    card_->setName("gateCard");
+    cardHome_ = centre;
+    card_->setPosition(centre);
+    // The whole card fits whatever the screen's shape, and keeps its own.
+    card_->setScale(
+        std::min(visible.width / engine::kDesignSize.width, visible.height / engine::kDesignSize.height));
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        words_[i] = card_->addChild(engine::Sprite::create(wordPicture(0)));
+        words_[i]->setName(indexed("gateWord", static_cast<int>(i)));
     }
-    GateOverlay::in(scene)->ask(question, std::move(answered));
+    for (std::size_t i = 0; i < commas_.size(); ++i) {
+        commas_[i] = card_->addChild(engine::Sprite::create("gate_comma.png"));
+        commas_[i]->setName(indexed("gateComma", static_cast<int>(i)));
+    }
+    for (std::size_t i = 0; i < entry_.size(); ++i) {
+        entry_[i] = card_->addChild(digitLabel());
+        entry_[i]->setName(indexed("gateEntry", static_cast<int>(i)));
+        entry_[i]->setPosition(kSlotsAt[i]);
+    }
+    for (int digit = 0; digit < static_cast<int>(keys_.size()); ++digit) {
+        engine::Sprite* key = card_->addChild(engine::Sprite::create("gate_key.png"));
+        key->setName(indexed("gateKey", digit));
+        key->setPosition({kKeyColumnsX[static_cast<std::size_t>(digit) % kKeyColumnsX.size()],
+                          kKeyRowsY[static_cast<std::size_t>(digit) / kKeyColumnsX.size()]});
+        engine::GlyphLabel* label = key->addChild(digitLabel());
+        label->setText(digitText(digit));
+        label->setPosition(kKeyFace);
+        label->setScale(kKeyDigitScale);
+        keys_[static_cast<std::size_t>(digit)] = key;
+    }
+    close_ = card_->addChild(engine::Sprite::create("gate_close.png"));
+    close_->setName("gateClose");
+    close_->setPosition(kCloseAt);
+
+    auto listener = engine::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::TouchEvent*) { return touched(touch); };
+    engine::Director::current()->touchDispatcher().addListener(std::move(listener), this);
+    setVisible(false);
+    return true;
+}
+
+void GateOverlay::show(const GateRules::Number& number, Handlers handlers) {
+    handlers_ = std::move(handlers);
+    card_->stopAllActions();
+    card_->setPosition(cardHome_);
+    showNumber(number);
+    showTyped({});
+    shownAt_ = now();
+    setVisible(true);
+}
+
+void GateOverlay::showTyped(const std::vector<int>& typed) {
+    for (std::size_t i = 0; i < entry_.size(); ++i)
+        entry_[i]->setText(i < typed.size() ? digitText(typed[i]) : "");
+}
+
+void GateOverlay::showWrong(const GateRules::Number& number) {
+    showNumber(number);
+    showTyped({});
+    card_->stopAllActions();
+    card_->setPosition(cardHome_);
+    const float shake = kShakeWidth * card_->scaleX();
+    card_->runAction(engine::sequence(engine::moveBy(0.05, {-shake, 0}), engine::moveBy(0.1, {2 * shake, 0}),
+                                      engine::moveBy(0.1, {-2 * shake, 0}),
+                                      engine::moveBy(0.05, {shake, 0})));
+}
+
+void GateOverlay::dismiss() {
+    handlers_ = {};
+    card_->stopAllActions();
+    card_->setPosition(cardHome_);
+    setVisible(false);
+}
+
+// Every touch while the card is up is the gate's, used or not.
+bool GateOverlay::touched(const engine::Touch* touch) {
+    if (!isVisible()) return false;
+    if (now() < shownAt_ + kSettleSeconds) return true;
+    const engine::Vec2 onCard = card_->convertToNodeSpace(touch->location());
+    for (int digit = 0; digit < static_cast<int>(keys_.size()); ++digit) {
+        if (!keys_[static_cast<std::size_t>(digit)]->boundingBox().containsPoint(onCard)) continue;
+        pressKey(digit);
+        return true;
+    }
+    const engine::Size card = card_->contentSize();
+    const bool besideCard = !engine::Rect(0, 0, card.width, card.height).containsPoint(onCard);
+    if (close_->boundingBox().containsPoint(onCard) || besideCard) {
+        // A copy: giving up takes the card away, and its handlers with it.
+        const auto gaveUp = handlers_.gaveUp;
+        if (gaveUp) gaveUp();
+    }
+    return true;
+}
+
+void GateOverlay::pressKey(int digit) {
+    engine::Sprite* key = keys_[static_cast<std::size_t>(digit)];
+    key->stopAllActions();
+    key->setScale(1);
+    key->runAction(engine::sequence(engine::scaleTo(0.05, 0.9f), engine::scaleTo(0.08, 1.0f)));
+    const auto keyPressed = handlers_.keyPressed;
+    if (keyPressed) keyPressed(digit);
+}
+
+void GateOverlay::showNumber(const GateRules::Number& number) {
+    // One line, centred: each word its own width, a comma close after all
+    // but the last, as in a line of text.
+    float width = 0;
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        words_[i]->setPicture(wordPicture(number[i]));
+        width += words_[i]->contentSize().width;
+    }
+    for (engine::Sprite* comma : commas_) width += comma->contentSize().width - kCommaTuck + kSpaceAfterComma;
+    float x = (card_->contentSize().width - width) / 2;
+    const auto place = [&x](engine::Sprite* sprite) {
+        const float w = sprite->contentSize().width;
+        sprite->setPosition({x + w / 2, kWordsY});
+        x += w;
+    };
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        place(words_[i]);
+        if (i < commas_.size()) {
+            x -= kCommaTuck;
+            place(commas_[i]);
+            x += kSpaceAfterComma;
+        }
+    }
 }
 
 }  // namespace bridge

@@ -1,32 +1,86 @@
 #include "bridge/parental_gate.h"
 
-#include <algorithm>
-#include <random>
+#include "bridge/gate_overlay.h"
+#include "engine/director.h"
+#include "engine/log.h"
 
 namespace bridge {
 
-GateQuestion makeGateQuestion(std::uint32_t seed) {
-    std::mt19937 random(seed);
-    GateQuestion question;
-    // Sums past ten: small children cannot count them on their fingers.
-    question.first = 6 + static_cast<int>(random() % 4);   // 6..9
-    question.second = 5 + static_cast<int>(random() % 5);  // 5..9
-    const int sum = question.first + question.second;
-    question.answers = {sum, sum + 1 + static_cast<int>(random() % 3), sum - 1 - static_cast<int>(random() % 3)};
-    // Shuffled with the generator's raw draws, the same everywhere.
-    std::vector<int>& values = question.answers;
-    for (std::size_t i = values.size() - 1; i > 0; --i) std::swap(values[i], values[random() % (i + 1)]);
-    question.correct = static_cast<int>(std::find(values.begin(), values.end(), sum) - values.begin());
-    return question;
+namespace {
+double now() {
+    const engine::Director* director = engine::Director::current();
+    return director ? director->time() : 0;
+}
+}  // namespace
+
+ParentalGate::ParentalGate(GateSettings settings)
+    : rules_(settings.seed), keySound_(std::move(settings.keySound)) {}
+
+ParentalGate::~ParentalGate() {
+    if (overlay_) overlay_->dismiss();
 }
 
-void askParentalGate(const AskQuestion& ask, std::uint32_t seed, std::function<void(bool passed)> decided) {
-    if (!ask) {
-        decided(false);
+void ParentalGate::ask(std::function<void()> passed) {
+    if (rules_.isOpen()) notPassed("asked again");
+    const double lockedFor = rules_.lockedFor(now());
+    if (lockedFor > 0) {
+        engine::log("bridge: the parental gate is locked for %.1f more s; nothing opened", lockedFor);
         return;
     }
-    const GateQuestion question = makeGateQuestion(seed);
-    ask(question, [correct = question.correct, decided = std::move(decided)](int chosen) { decided(chosen == correct); });
+    GateOverlay* overlay = GateOverlay::ofRunningScene();
+    if (!overlay) {
+        notPassed("no scene to show it in");
+        return;
+    }
+    rules_.open(now());
+    overlay_ = overlay;
+    passed_ = std::move(passed);
+    GateOverlay::Handlers handlers;
+    handlers.keyPressed = [this](int digit) { keyPressed(digit); };
+    handlers.gaveUp = [this] { notPassed("given up"); };
+    handlers.gone = [this] {
+        overlay_ = nullptr;
+        notPassed("its scene ended");
+    };
+    overlay_->show(rules_.asked(), std::move(handlers));
+}
+
+void ParentalGate::keyPressed(int digit) {
+    if (keySound_) keySound_();
+    switch (rules_.press(digit, now())) {
+        case GateRules::Outcome::Typing:
+            overlay_->showTyped(rules_.typed());
+            break;
+        case GateRules::Outcome::Wrong:
+            engine::log("bridge: a wrong answer to the parental gate; a new number is asked");
+            overlay_->showWrong(rules_.asked());
+            break;
+        case GateRules::Outcome::Locked:
+            takeDown();
+            engine::log(
+                "bridge: the parental gate was not passed (%d wrong answers) and is locked for %.0f s; "
+                "nothing opened",
+                GateRules::kWrongAnswersToLock, GateRules::kLockSeconds);
+            break;
+        case GateRules::Outcome::Passed: {
+            const auto passed = std::move(passed_);
+            takeDown();
+            if (passed) passed();
+            break;
+        }
+    }
+}
+
+void ParentalGate::notPassed(const char* why) {
+    rules_.close();
+    takeDown();
+    engine::log("bridge: the parental gate was not passed (%s); nothing opened", why);
+}
+
+void ParentalGate::takeDown() {
+    if (overlay_) overlay_->dismiss();
+    overlay_ = nullptr;
+    passed_ = nullptr;
 }
 
 }  // namespace bridge

@@ -1,87 +1,51 @@
-// The desktop bridge's sharing: the parental gate before the browser, and
-// the share page's address.
+// The desktop bridge's sharing without a game on screen, and the share
+// page's address. Sharing behind the gate drawn over the game is in the
+// screen tests (tests/screens/parental_gate_test.cpp).
+#include "bridge/desktop_bridge.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
+#include <string>
+#include <vector>
 
-#include "bridge/desktop_bridge.h"
-#include "bridge/parental_gate.h"
 #include "bridge/share_page.h"
+#include "engine/log.h"
 
 using namespace bridge;
 
 namespace {
 
-TEST(ParentalGate, AsksASumPastTenWithThreeDifferentAnswersOneRight) {
-    std::set<std::pair<int, int>> sums;
-    for (std::uint32_t seed = 0; seed < 50; ++seed) {
-        const GateQuestion q = makeGateQuestion(seed);
-        SCOPED_TRACE(std::to_string(q.first) + "+" + std::to_string(q.second));
-        ASSERT_EQ(q.answers.size(), 3u);
-        EXPECT_EQ(std::set<int>(q.answers.begin(), q.answers.end()).size(), 3u);
-        EXPECT_GT(q.first + q.second, 10);
-        EXPECT_LT(q.first, 10) << "one digit each";
-        EXPECT_LT(q.second, 10);
-        EXPECT_EQ(q.answers[static_cast<std::size_t>(q.correct)], q.first + q.second);
-        sums.insert({q.first, q.second});
+class DesktopBridgeTest : public ::testing::Test {
+protected:
+    DesktopBridgeTest() {
+        engine::setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
-    EXPECT_GT(sums.size(), 5u) << "the question changes from one time to the next";
-}
+    ~DesktopBridgeTest() override { engine::setLogSink(nullptr); }
 
-struct Opened {
-    std::vector<std::string> urls;
+    OpenLink recordOpened() {
+        return [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+    }
+
+    std::vector<std::string> logged, opened;
 };
 
-DesktopBridge bridgeAnswering(int (*choose)(const GateQuestion&), Opened* opened) {
-    DesktopPlatform platform;
-    platform.ask = [choose](const GateQuestion& q, std::function<void(int)> answered) { answered(choose(q)); };
-    platform.openUrl = [opened](const std::string& url) {
-        opened->urls.push_back(url);
-        return true;
-    };
-    platform.seed = [] { return 7u; };
-    return DesktopBridge(platform);
-}
-
-TEST(DesktopBridge, OnlyTheRightAnswerOpensTheSharePageOnce) {
-    const struct {
-        const char* who;
-        int (*choose)(const GateQuestion&);
-        std::size_t opened;
-    } cases[] = {
-        {"a grown-up", [](const GateQuestion& q) { return q.correct; }, 1},
-        {"a wrong answer", [](const GateQuestion& q) { return (q.correct + 1) % 3; }, 0},
-        {"cancelled", [](const GateQuestion&) { return -1; }, 0},
-    };
-    for (const auto& c : cases) {
-        Opened opened;
-        DesktopBridge desktop = bridgeAnswering(c.choose, &opened);
-        desktop.share("Pedimora", "https://pedimora.example/get?a=1&b=two words", "", "", "poster.png");
-        EXPECT_EQ(opened.urls.size(), c.opened) << c.who;
-    }
-}
-
-// The question is still up when share returns; the page opens when the
-// grown-up answers.
-TEST(DesktopBridge, OpensThePageWhenTheAnswerComesLater) {
-    Opened opened;
-    GateQuestion asked;
-    std::function<void(int)> answer;
-    DesktopPlatform platform;
-    platform.ask = [&](const GateQuestion& q, std::function<void(int)> answered) {
-        asked = q;
-        answer = std::move(answered);
-    };
-    platform.openUrl = [&opened](const std::string& url) {
-        opened.urls.push_back(url);
-        return true;
-    };
-    DesktopBridge desktop(platform);
+TEST_F(DesktopBridgeTest, WithoutAWayToOpenLinksSharingIsOnlyLogged) {
+    DesktopBridge desktop;
     desktop.share("Pedimora", "https://pedimora.example/get", "", "", "poster.png");
-    EXPECT_TRUE(opened.urls.empty());
-    ASSERT_TRUE(answer);
-    answer(asked.correct);
-    EXPECT_EQ(opened.urls, std::vector<std::string>{sharePageUrl("https://pedimora.example/get")});
+    EXPECT_EQ(logged, std::vector<std::string>{
+                          "bridge: share \"Pedimora\" https://pedimora.example/get with picture poster.png"});
+}
+
+// No director, so no scene to draw the gate over: nobody can answer it.
+TEST_F(DesktopBridgeTest, AGateThatCannotBeShownOpensNothing) {
+    DesktopBridge desktop(recordOpened(), GateSettings{7, nullptr});
+    desktop.share("Pedimora", "https://pedimora.example/get", "", "", "poster.png");
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[1], "bridge: the parental gate was not passed (no scene to show it in); nothing opened");
 }
 
 TEST(SharePage, TheLinkIsPercentEncoded) {
