@@ -9,9 +9,10 @@
 
 #include "engine/scene.h"
 
-// The layer factory: allocates without throwing, zero-fills every member
-// (value-initialisation of a class without a user-provided constructor),
-// runs init() and gives up the object when init() fails. Null then.
+// The layer factory: allocates without throwing, runs init() and gives up
+// the object when init() fails. Null then. Every member starts at zero:
+// each screen writes its zero start as a default member initialiser, which
+// a constructor added later cannot skip.
 template <class T>
 std::unique_ptr<T> createScreen() {
     std::unique_ptr<T> screen(new (std::nothrow) T());

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/transition.h"
 #include "screens/common/globals.h"
+#include "screens/common/navigation.h"
 #include "screens/common/screen_factory.h"
 #include "screens/common/sound_effects.h"
 #include "screens/common/tailor_button.h"
@@ -139,6 +140,4 @@ void HelloWorld::onTouchEnded(Touch*, TouchEvent*) {}
 
 void HelloWorld::TapSound() { playSoundEffect("Button.m4a"); }
 
-void HelloWorld::replaceScreen(float) {
-    Director::current()->replaceScene(fadeThroughBlack(1.0, LevelScreen::createScene()));
-}
+void HelloWorld::replaceScreen(float) { navigateTo<LevelScreen>(fadeThroughBlack, 1.0); }

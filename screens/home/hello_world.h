@@ -12,20 +12,24 @@
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
 
+// Names fixed as the game spells them, mixed styles included: TapSound,
+// button_Action, replaceScreen, "Button.m4a". Other code and the tests know
+// them by these names: do not correct them.
 class HelloWorld : public Screen {
 public:
-    engine::Sprite* backgroundSprite;
-    engine::Sprite* playButton;
-    engine::Sprite* soundButton;  // "mainscreen_sound.png" while sounds are on, "mainscreen_mute.png" muted
-    engine::Sprite* moreButton;
-    engine::Sprite* titleSprite;  // the name picture; parent of the injection and the image
-    engine::Sprite* characterSprite;
-    engine::Sprite* injectionSprite;
-    engine::Sprite* imageSprite;
-    engine::Sprite* closedEyeSprite;  // parked
-    engine::Sprite* lipsSpriteA;      // parked
-    engine::Sprite* lipsSpriteB;      // fully transparent
-    engine::Sprite* tailorButton;
+    engine::Sprite* backgroundSprite = nullptr;
+    engine::Sprite* playButton = nullptr;
+    engine::Sprite* soundButton =
+        nullptr;  // "mainscreen_sound.png" while sounds are on, "mainscreen_mute.png" muted
+    engine::Sprite* moreButton = nullptr;
+    engine::Sprite* titleSprite = nullptr;  // the name picture; parent of the injection and the image
+    engine::Sprite* characterSprite = nullptr;
+    engine::Sprite* injectionSprite = nullptr;
+    engine::Sprite* imageSprite = nullptr;
+    engine::Sprite* closedEyeSprite = nullptr;  // parked
+    engine::Sprite* lipsSpriteA = nullptr;      // parked
+    engine::Sprite* lipsSpriteB = nullptr;      // fully transparent
+    engine::Sprite* tailorButton = nullptr;
 
     static std::unique_ptr<HelloWorld> create();
     static std::unique_ptr<engine::Scene> createScene();

@@ -44,7 +44,6 @@ LevelScreen::~LevelScreen() = default;
 
 bool LevelScreen::init() {
     if (!Layer::init()) return false;
-    legChosen = 0;
     computeScaleRatios();
     bridge::current().showFullScreenAd();
 
@@ -127,10 +126,6 @@ void LevelScreen::onTouchEnded(Touch*, TouchEvent*) {}
 
 void LevelScreen::TapSound() { playSoundEffect("click.mp3"); }
 
-void LevelScreen::replaceScreen(float) {
-    Director::current()->replaceScene(fadeThroughBlack(1.0, Level_1::createScene()));
-}
+void LevelScreen::replaceScreen(float) { navigateTo<Level_1>(fadeThroughBlack, 1.0); }
 
-void LevelScreen::replaceHomeScreen(float) {
-    Director::current()->replaceScene(fadeThroughBlack(1.0, HelloWorld::createScene()));
-}
+void LevelScreen::replaceHomeScreen(float) { navigateTo<HelloWorld>(fadeThroughBlack, 1.0); }

@@ -12,16 +12,20 @@
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
 
+// Names fixed as the game spells them, mixed styles included: TapSound,
+// button_Action, replaceScreen, replaceHomeScreen,
+// "levelselectparticle.plist". Other code and the tests know them by these
+// names: do not correct them.
 class LevelScreen : public Screen {
 public:
-    int legChosen;  // 1 once a leg button has been accepted
-    engine::Sprite* backgroundSprite;
-    engine::Sprite* headingSprite;
-    engine::Sprite* legButton[5];  // 1 to 4; button k shows leg k
-    engine::Sprite* rightMark[5];  // 1 to 4; on leg button k, invisible until that leg is chosen
-    engine::Sprite* homeButton;
-    engine::Sprite* tailorButton;
-    engine::ParticleSystem* selectParticle;  // made when a leg is chosen
+    int legChosen = 0;  // 1 once a leg button has been accepted
+    engine::Sprite* backgroundSprite = nullptr;
+    engine::Sprite* headingSprite = nullptr;
+    engine::Sprite* legButton[5] = {};  // 1 to 4; button k shows leg k
+    engine::Sprite* rightMark[5] = {};  // 1 to 4; on leg button k, invisible until that leg is chosen
+    engine::Sprite* homeButton = nullptr;
+    engine::Sprite* tailorButton = nullptr;
+    engine::ParticleSystem* selectParticle = nullptr;  // made when a leg is chosen
 
     static std::unique_ptr<LevelScreen> create();
     static std::unique_ptr<engine::Scene> createScene();

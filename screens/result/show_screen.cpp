@@ -77,10 +77,6 @@ void ShowScreen::onTouchEnded(Touch*, TouchEvent*) {}
 
 void ShowScreen::TapSound() { playSoundEffect("click.mp3"); }
 
-void ShowScreen::replaceScreen(float) {
-    Director::current()->replaceScene(fadeThroughBlack(1.0, LevelScreen::createScene()));
-}
+void ShowScreen::replaceScreen(float) { navigateTo<LevelScreen>(fadeThroughBlack, 1.0); }
 
-void ShowScreen::replaceHomeScreen(float) {
-    Director::current()->replaceScene(fadeThroughBlack(1.0, HelloWorld::createScene()));
-}
+void ShowScreen::replaceHomeScreen(float) { navigateTo<HelloWorld>(fadeThroughBlack, 1.0); }

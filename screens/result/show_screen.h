@@ -12,14 +12,17 @@
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
 
+// Names fixed as the game spells them, mixed styles included: TapSound,
+// button_Action, replaceScreen, replaceHomeScreen. Other code and the tests
+// know them by these names: do not correct them.
 class ShowScreen : public Screen {
 public:
-    engine::Sprite* backgroundSprite;
-    engine::Sprite* homeButton;
-    engine::Sprite* tailorButton;
-    engine::Sprite* legSprite;
-    engine::Sprite* levelButton;
-    engine::Sprite* shareButton;
+    engine::Sprite* backgroundSprite = nullptr;
+    engine::Sprite* homeButton = nullptr;
+    engine::Sprite* tailorButton = nullptr;
+    engine::Sprite* legSprite = nullptr;
+    engine::Sprite* levelButton = nullptr;
+    engine::Sprite* shareButton = nullptr;
 
     static std::unique_ptr<ShowScreen> create();
     static std::unique_ptr<engine::Scene> createScene();

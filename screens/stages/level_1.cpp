@@ -10,27 +10,9 @@
 
 using namespace engine;
 
-namespace {
-
-// Tool k in tray k: picture, home, working angle, probe offset, hint.
-const stage::Tool kTools[6] = {
-    {},
-    {"Tool1_injection.png", {264, 103}, -100, {-30, 130}, "level6_hint_1.png"},
-    {"Tool2_ice.png", {258, 124}, 0, {0, 0}, "level6_hint_2.png"},
-    {"Tool3_cotton.png", {261, 111}, -75, {-10, 80}, "level6_hint_3.png"},
-    {"Tool4_plucker.png", {261, 111}, -50, {30, 80}, "level6_hint_11.png"},
-    {"Tool5_shower.png", {261, 111}, 0, {-90, 100}, "level6_hint_4.png"},
-};
-
-// Spot n's place in the leg picture.
-constexpr Vec2 kSpots[16] = {
-    {},         {661, 247}, {371, 710}, {624, 495}, {169, 523}, {615, 456}, {194, 704}, {524, 586},
-    {362, 667}, {686, 329}, {179, 301}, {494, 464}, {351, 547}, {582, 346}, {310, 361}, {437, 293},
-};
-// The targets over the spots that stage 1 treats, 1 to 7, in design units.
-constexpr Vec2 kTargets[8] = {{}, {665, 247}, {371, 730}, {630, 510}, {169, 523}, {615, 456}, {194, 704}, {524, 586}};
-
-}  // namespace
+using stage::level1::kSpots;
+using stage::level1::kTargets;
+using stage::level1::kTools;
 
 std::unique_ptr<Level_1> Level_1::create() { return createScreen<Level_1>(); }
 
@@ -41,11 +23,6 @@ Level_1::~Level_1() = default;
 bool Level_1::init() {
     if (!Layer::init()) return false;
     computeScaleRatios();
-    toolNo = 0;
-    iceCount = 0;
-    showerCount = 0;
-    loopSoundOn = 0;
-    for (bool& held : toolDrag) held = false;
 
     stage::addBackground(this);
     stage::addLeg(this, LegNo, true);
@@ -108,7 +85,7 @@ void Level_1::addToolsInUse() {
 
 void Level_1::button_Action(float) { stage::pulseTailorButton(this); }
 
-void Level_1::panel_ToolAction(float) { stage::paradeFiveTrays(this); }
+void Level_1::panel_ToolAction(float) { stage::paradeTrays(this, kTools); }
 
 void Level_1::ToolEnabled(float) { stage::enableNextTool(this); }
 
@@ -146,7 +123,8 @@ void Level_1::moveInjection(const Touch* touch) {
     toolSprite[1]->setVisible(false);
     useInjection2->runAction(sequence(moveTo(1.3, design(728, 110)), delay(0.2), hide()));
     useInjection1->runAction(sequence(delay(1.5), hide()));
-    toolSprite[1]->runAction(sequence(delay(1.5), rotateBy(0, 100), show(), easeBackOut(moveTo(0.5, kTools[1].home))));
+    toolSprite[1]->runAction(sequence(delay(1.5), rotateTo(0, kTools[1].restingAngle), show(),
+                                      easeBackOut(moveTo(0.5, kTools[1].home))));
     scheduleOnce(&Level_1::completesound, 1.5f);
     stage::burstAfter(this, 1.5, {661, 247});
     stage::handOver(this, 1, 2.0);
@@ -194,7 +172,8 @@ void Level_1::moveCotton(const Touch* touch) {
     stage::park(this, spotTarget[4]);
     stage::burstNow(this, {167, 520});
     scheduleOnce(&Level_1::completesound, 0.1f);
-    toolSprite[3]->runAction(sequence(rotateBy(0, 75), show(), easeBackOut(moveTo(0.5, kTools[3].home))));
+    toolSprite[3]->runAction(
+        sequence(rotateTo(0, kTools[3].restingAngle), show(), easeBackOut(moveTo(0.5, kTools[3].home))));
     stage::handOver(this, 3, 0.6);
 }
 
@@ -214,14 +193,15 @@ void Level_1::movePlucker(const Touch* touch) {
     legDust[5]->runAction(easeBackOut(moveTo(1.5, {615, -50})));
     scheduleOnce(&Level_1::completesound, 0.1f);
     stage::burstNow(this, {615, 456});
-    toolSprite[4]->runAction(sequence(delay(0.3), rotateBy(0, 50), easeBackOut(moveTo(0.5, kTools[4].home))));
+    toolSprite[4]->runAction(
+        sequence(delay(0.3), rotateTo(0, kTools[4].restingAngle), easeBackOut(moveTo(0.5, kTools[4].home))));
     stage::handOver(this, 4, 0.8);
 }
 
 // The shower hangs from the finger and washes spots 6 and 7, 1 opacity a
 // move each; its spray sounds from the first move, at a fifth of the volume.
 void Level_1::moveShower(const Touch* touch) {
-    tipProbe->setPosition(touch->location() + kTools[5].probeOffset);
+    stage::placeProbe(this, touch, kTools[5].probeOffset);
     toolSprite[5]->setVisible(false);
     useShower->setPosition(touch->location());
     if (MUSIC == 1 && loopSoundOn == 0) {
@@ -262,7 +242,7 @@ void Level_1::completeStage() {
 }
 
 void Level_1::onTouchEnded(Touch*, TouchEvent*) {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stage::level1::kToolCount; ++k) {
         if (!toolDrag[k]) continue;
         toolDrag[k] = false;
         hintSprite->setVisible(false);
@@ -299,10 +279,10 @@ void Level_1::TapSound() { playSoundEffect("click.mp3"); }
 // into the next screen.
 void Level_1::replaceScreen(float) {
     stopLoopSound();
-    Director::current()->replaceScene(moveInFromBottom(1.0, Level_2::createScene()));
+    navigateTo<Level_2>(moveInFromBottom, 1.0);
 }
 
 void Level_1::replaceLevelScreen(float) {
     stopLoopSound();
-    Director::current()->replaceScene(fadeThroughBlack(1.0, LevelScreen::createScene()));
+    navigateTo<LevelScreen>(fadeThroughBlack, 1.0);
 }

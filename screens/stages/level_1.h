@@ -18,35 +18,42 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
+#include "screens/stages/stage_members.h"
+#include "screens/stages/tool_table.h"
 
+// Names fixed as the game spells them, odd ones included: ToolEnabled,
+// levelcomplete, completesound, panel_ToolAction, button_Action, TapSound,
+// "nepkin_move.mp3", "sparysound.mp3", "flame.plist". Other code, the tests
+// and the assets know them by these names: do not correct them.
 class Level_1 : public Screen {
 public:
-    engine::Sprite* backgroundSprite;
-    engine::Sprite* legSprite;      // "playAreaLeg_%d.png" for LegNo
-    engine::Sprite* dustLegSprite;  // the dirt over the whole leg
-    engine::Sprite* levelButton;
-    engine::Sprite* tailorButton;
-    engine::Sprite* legDust[16];     // 1 to 15, children of the leg
-    engine::Sprite* spotTarget[8];   // 1 to 7, invisible, over spots 1 to 7
-    engine::Sprite* tipProbe;        // invisible, at the held tool's working end
-    int toolNo;                      // the tool that may be picked; 0, -k, -100 as in stage_frame.h
-    engine::Sprite* toolSprite[6];   // 1 to 5: injection, ice, cotton, plucker, shower
-    engine::Sprite* tray[6];         // 1 to 5
-    bool toolDrag[6];                // 1 to 5: tool k is held
-    int iceCount;                    // ice spots finished, 0 to 2
-    int showerCount;                 // shower spots finished, 0 to 2
-    engine::Sprite* useInjection1;   // the injection in use
-    engine::Sprite* useInjection2;   // its moving part
-    engine::Sprite* useIce1;         // the ice pack on spot 2
-    engine::Sprite* useIce2;         // the ice pack on spot 3
-    engine::Sprite* useShower;       // the shower head that hangs from the finger
-    engine::Sprite* hintSprite;
-    engine::Sprite* nextButton;
-    engine::ParticleSystem* toolCompleteParticle;
-    engine::ParticleSystem* flameParticle;  // the shower's water
-    int loopSoundOn;                 // 1 while "nepkin_move.mp3" or "sparysound.mp3" loops
-    engine::SoundId loopSoundId;
-    engine::ParticleSystem* levelCompleteParticle;
+    engine::Sprite* backgroundSprite = nullptr;
+    engine::Sprite* legSprite = nullptr;      // "playAreaLeg_%d.png" for LegNo
+    engine::Sprite* dustLegSprite = nullptr;  // the dirt over the whole leg
+    engine::Sprite* levelButton = nullptr;
+    engine::Sprite* tailorButton = nullptr;
+    engine::Sprite* legDust[16] = {};    // 1 to 15, children of the leg
+    engine::Sprite* spotTarget[8] = {};  // 1 to 7, invisible, over spots 1 to 7
+    engine::Sprite* tipProbe = nullptr;  // invisible, at the held tool's working end
+    int toolNo = 0;                      // the tool that may be picked; 0, -k, -100 as in stage_frame.h
+    // 1 to 5: injection, ice, cotton, plucker, shower
+    engine::Sprite* toolSprite[1 + stage::level1::kToolCount] = {};
+    engine::Sprite* tray[1 + stage::level1::kToolCount] = {};  // 1 to 5
+    bool toolDrag[1 + stage::level1::kToolCount] = {};         // 1 to 5: tool k is held
+    int iceCount = 0;                                          // ice spots finished, 0 to 2
+    int showerCount = 0;                                       // shower spots finished, 0 to 2
+    engine::Sprite* useInjection1 = nullptr;                   // the injection in use
+    engine::Sprite* useInjection2 = nullptr;                   // its moving part
+    engine::Sprite* useIce1 = nullptr;                         // the ice pack on spot 2
+    engine::Sprite* useIce2 = nullptr;                         // the ice pack on spot 3
+    engine::Sprite* useShower = nullptr;                       // the shower head that hangs from the finger
+    engine::Sprite* hintSprite = nullptr;
+    engine::Sprite* nextButton = nullptr;
+    engine::ParticleSystem* toolCompleteParticle = nullptr;
+    engine::ParticleSystem* flameParticle = nullptr;  // the shower's water
+    int loopSoundOn = 0;                              // 1 while "nepkin_move.mp3" or "sparysound.mp3" loops
+    engine::SoundId loopSoundId = 0;
+    engine::ParticleSystem* levelCompleteParticle = nullptr;
 
     static std::unique_ptr<Level_1> create();
     static std::unique_ptr<engine::Scene> createScene();
@@ -80,3 +87,5 @@ private:
     void startLoopSound(const char* file);
     void stopLoopSound();
 };
+
+static_assert(stage::isSpotStage<Level_1>());

@@ -10,30 +10,10 @@
 
 using namespace engine;
 
-namespace {
-
-// Tool k in tray k: picture, home, working angle, probe offset, hint. The
-// tube and the thread have no working angle: the tube hides (the tube in
-// the hand follows the finger) and the thread changes its picture.
-const stage::Tool kTools[6] = {
-    {},
-    {"panel_tube.png", {264, 103}, 0, {-30, 80}, "level6_hint_6.png"},
-    {"panel_tool_6.png", {258, 124}, 8, {-10, 50}, "level6_hint_9.png"},
-    {"Tool7_panel.png", {261, 111}, -75, {-10, 80}, "level6_hint_5.png"},
-    {"panel_thread.png", {261, 111}, 0, {0, 0}, "level6_hint_7.png"},
-    {"last_panel_tool.png", {261, 111}, -100, {-30, 20}, "level6_hint_8.png"},
-};
-constexpr float kSecondToolResting = -60;
-
-// The spots in the leg's own space: 1 to 7 (treated in stage 1) keep their
-// heights far to the right, out of sight.
-constexpr Vec2 kSpots[16] = {
-    {},           {1111661, 247}, {1111371, 710}, {1111624, 495}, {1111169, 523}, {1111615, 456},
-    {1111194, 704}, {1111524, 586}, {362, 667},   {686, 329},     {179, 301},     {494, 464},
-    {351, 547},   {582, 346},     {310, 361},     {437, 293},
-};
-
-}  // namespace
+using stage::level2::kCovering;
+using stage::level2::kSecondStitch;
+using stage::level2::kSpots;
+using stage::level2::kTools;
 
 std::unique_ptr<Level_2> Level_2::create() { return createScreen<Level_2>(); }
 
@@ -56,7 +36,6 @@ bool Level_2::init() {
     scheduleOnce(&Level_2::button_Action, 3.0f);
     stage::addTipProbe(this, 150);
     stage::addTrays(this, kTools);
-    toolSprite[2]->setRotation(kSecondToolResting);
     scheduleOnce(&Level_2::panel_ToolAction, 2.0f);
     scheduleOnce(&Level_2::ToolEnabled, 7.2f);
     addOwnSprites();
@@ -96,7 +75,7 @@ void Level_2::addOwnSprites() {
 
 void Level_2::button_Action(float) { stage::pulseTailorButton(this); }
 
-void Level_2::panel_ToolAction(float) { stage::paradeFiveTrays(this); }
+void Level_2::panel_ToolAction(float) { stage::paradeTrays(this, kTools); }
 
 void Level_2::ToolEnabled(float) { stage::enableNextTool(this); }
 
@@ -169,7 +148,7 @@ void Level_2::dropSpot(int target, Vec2 bottom, Vec2 burst) {
     playSoundEffect("bandaid add.mp3");
     toolDrag[2] = false;
     toolSprite[2]->runAction(
-        sequence(delay(0.7), rotateTo(0, kSecondToolResting), easeBackOut(moveTo(0.5, kTools[2].home))));
+        sequence(delay(0.7), rotateTo(0, kTools[2].restingAngle), easeBackOut(moveTo(0.5, kTools[2].home))));
     scheduleOnce(&Level_2::completesound, 1.6f);
     stage::burstAfter(this, 1.6, burst);
 }
@@ -195,7 +174,8 @@ void Level_2::spraySpot(int target, Vec2 toolBeside, Vec2 burst) {
     stage::park(this, spotTarget[target]);
     ++ThirdCount;
     toolSprite[3]->setPosition(toolBeside);
-    toolSprite[3]->runAction(sequence(delay(1.0), rotateBy(0, 75), easeBackOut(moveTo(0.5, kTools[3].home))));
+    toolSprite[3]->runAction(
+        sequence(delay(1.0), rotateTo(0, kTools[3].restingAngle), easeBackOut(moveTo(0.5, kTools[3].home))));
     auto spray = ParticleSystem::create("spreeParticle.plist");
     spray->setName("spreeParticle");
     spray->setPosition({216, 101});
@@ -214,17 +194,17 @@ void Level_2::moveThread(const Touch* touch) {
     if (stage::probeHits(this, spotTarget[8]) && ThreadCount == 0) {
         stitch({294, 313}, {326, 325});
         threadStep = 1;
-        spotTarget[8]->runAction(
-            sequence(moveTo(0, design(11425, 202)), delay(0.7), moveTo(0, design(440, 269))));
+        spotTarget[8]->runAction(sequence(moveTo(0, design(11425, 202)), delay(0.7),
+                                          moveTo(0, design(kSecondStitch.x, kSecondStitch.y))));
         scheduleOnce(&Level_2::secondChangeImage, 0.6f);
     }
     if (stage::probeHits(this, spotTarget[8]) && ThreadCount == 1) {
         stitch({285, 282}, {381, 296});
         threadStep = 2;
         ThreadCount = 2;
-        spotTarget[8]->setPosition(design(430, 329));
+        spotTarget[8]->setPosition(design(kCovering.x, kCovering.y));
         spotTarget[8]->runAction(
-            sequence(moveTo(0, design(11425, 202)), delay(0.7), moveTo(0, design(430, 329))));
+            sequence(moveTo(0, design(11425, 202)), delay(0.7), moveTo(0, design(kCovering.x, kCovering.y))));
         scheduleOnce(&Level_2::secondChangeImage, 0.6f);
         scheduleOnce(&Level_2::completesound, 1.6f);
         stage::burstAfter(this, 1.6, {437, 292});
@@ -259,7 +239,7 @@ void Level_2::moveCovering(const Touch* touch) {
 }
 
 void Level_2::onTouchEnded(Touch*, TouchEvent*) {
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= stage::level2::kToolCount; ++k) {
         if (!toolDrag[k]) continue;
         toolDrag[k] = false;
         hintSprite->setVisible(false);
@@ -269,8 +249,12 @@ void Level_2::onTouchEnded(Touch*, TouchEvent*) {
                 toolSprite[1]->setVisible(true);
                 stage::park(this, useTube);
                 break;
-            case 2: toolSprite[2]->setRotation(kSecondToolResting); break;
-            case 3: toolSprite[3]->runAction(sequence(rotateBy(0, 75), easeBackOut(moveTo(0.5, home)))); continue;
+            case 2:
+                toolSprite[2]->setRotation(kTools[2].restingAngle);
+                break;
+            case 3:
+                stage::sendToolHome(this, 3, kTools);
+                continue;
             case 4:
                 toolSprite[4]->setPicture("panel_thread.png");
                 toolSprite[4]->setRotation(0);
@@ -306,10 +290,6 @@ void Level_2::secondChangeImage(float) {
 
 void Level_2::TapSound() { playSoundEffect("click.mp3"); }
 
-void Level_2::replaceScreen(float) {
-    Director::current()->replaceScene(fadeThroughBlack(1.0, Level_3::createScene()));
-}
+void Level_2::replaceScreen(float) { navigateTo<Level_3>(fadeThroughBlack, 1.0); }
 
-void Level_2::replaceLevelScreen(float) {
-    Director::current()->replaceScene(fadeThroughBlack(1.0, LevelScreen::createScene()));
-}
+void Level_2::replaceLevelScreen(float) { navigateTo<LevelScreen>(fadeThroughBlack, 1.0); }

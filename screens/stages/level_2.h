@@ -14,36 +14,43 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
+#include "screens/stages/stage_members.h"
+#include "screens/stages/tool_table.h"
 
+// Names fixed as the game spells them, odd ones included: touchEanabeld,
+// FirstCount, SecondCount, ThirdCount, ThreadCount, spreeParticle,
+// "spreeParticle.plist", ToolEnabled, levelcomplete, completesound,
+// secondChangeImage, panel_ToolAction, button_Action, TapSound. Other code,
+// the tests and the assets know them by these names: do not correct them.
 class Level_2 : public Screen {
 public:
-    int thirdToolTouchEnabled;  // 1 when tool 3 may be picked; 0 for 2 s after each of its sprays
-    int threadStep;             // stitches made with the thread, 0 to 2
-    engine::Sprite* backgroundSprite;
-    engine::Sprite* legSprite;
-    engine::Sprite* dustLegSprite;
-    engine::Sprite* levelButton;
-    engine::Sprite* tailorButton;
-    engine::Sprite* legDust[16];    // 1 to 15; 1 to 7 stand far off to the right
-    engine::Sprite* spotTarget[9];  // 1 to 8, invisible; target k lies over spot k + 7
-    engine::Sprite* tipProbe;
-    int toolNo;
-    engine::Sprite* toolSprite[6];  // 1 to 5, tool k a child of tray k
-    engine::Sprite* tray[6];
-    bool toolDrag[6];
-    int FirstCount;   // spots dabbed with the tube, 0 to 2
-    int SecondCount;  // spots treated with tool 2, 0 to 2
-    int ThirdCount;   // spots sprayed with tool 3, 0 to 3
-    int ThreadCount;  // 0 allows the first stitch, 1 the second, 2 when both are made
-    engine::Sprite* useTube;    // the tube in the hand
-    engine::Sprite* takeTube1;  // the tube's dab on spot 8
-    engine::Sprite* takeTube2;  // the tube's dab on spot 9
-    engine::Sprite* useTap;     // the covering that grows down over the wound
-    engine::Sprite* hintSprite;
-    engine::Sprite* nextButton;
-    engine::ParticleSystem* toolCompleteParticle;
-    engine::ParticleSystem* spreeParticle;  // the latest spray, on tool 3
-    engine::ParticleSystem* levelCompleteParticle;
+    int thirdToolTouchEnabled = 0;  // 1 when tool 3 may be picked; 0 for 2 s after each of its sprays
+    int threadStep = 0;             // stitches made with the thread, 0 to 2
+    engine::Sprite* backgroundSprite = nullptr;
+    engine::Sprite* legSprite = nullptr;
+    engine::Sprite* dustLegSprite = nullptr;
+    engine::Sprite* levelButton = nullptr;
+    engine::Sprite* tailorButton = nullptr;
+    engine::Sprite* legDust[16] = {};    // 1 to 15; 1 to 7 stand far off to the right
+    engine::Sprite* spotTarget[9] = {};  // 1 to 8, invisible; target k lies over spot k + 7
+    engine::Sprite* tipProbe = nullptr;
+    int toolNo = 0;
+    engine::Sprite* toolSprite[1 + stage::level2::kToolCount] = {};  // 1 to 5, tool k a child of tray k
+    engine::Sprite* tray[1 + stage::level2::kToolCount] = {};
+    bool toolDrag[1 + stage::level2::kToolCount] = {};
+    int FirstCount = 0;                   // spots dabbed with the tube, 0 to 2
+    int SecondCount = 0;                  // spots treated with tool 2, 0 to 2
+    int ThirdCount = 0;                   // spots sprayed with tool 3, 0 to 3
+    int ThreadCount = 0;                  // 0 allows the first stitch, 1 the second, 2 when both are made
+    engine::Sprite* useTube = nullptr;    // the tube in the hand
+    engine::Sprite* takeTube1 = nullptr;  // the tube's dab on spot 8
+    engine::Sprite* takeTube2 = nullptr;  // the tube's dab on spot 9
+    engine::Sprite* useTap = nullptr;     // the covering that grows down over the wound
+    engine::Sprite* hintSprite = nullptr;
+    engine::Sprite* nextButton = nullptr;
+    engine::ParticleSystem* toolCompleteParticle = nullptr;
+    engine::ParticleSystem* spreeParticle = nullptr;  // the latest spray, on tool 3
+    engine::ParticleSystem* levelCompleteParticle = nullptr;
 
     static std::unique_ptr<Level_2> create();
     static std::unique_ptr<engine::Scene> createScene();
@@ -80,3 +87,5 @@ private:
     void spraySpot(int target, engine::Vec2 toolBeside, engine::Vec2 burst);
     void stitch(engine::Vec2 toolAt, engine::Vec2 toolTo);
 };
+
+static_assert(stage::isSpotStage<Level_2>());

@@ -14,27 +14,11 @@ using namespace engine;
 
 namespace {
 
-const stage::Tool kTools[3] = {
-    {},
-    {"level3_x_ray.png", {264, 123}, 0, {0, 0}, ""},
-    {"level3_panal_tools.png", {258, 124}, -80, {0, 0}, ""},
-};
-
-constexpr Vec2 kShowerHome{521, 940};
-
-// Each drop falls from its top to its bottom, vanishes, and shows again at
-// its top after a pause. Drop 0 starts at its top, the others at their bottom.
-struct Drop {
-    Vec2 start, bottom, top;
-    double fall, pause;
-};
-constexpr Drop kDrops[10] = {
-    {{185, 459}, {185, 421}, {185, 459}, 1.0, 0.8}, {{284, 438}, {284, 438}, {284, 499}, 1.6, 1.3},
-    {{215, 364}, {215, 364}, {215, 425}, 1.0, 1.2}, {{283, 310}, {283, 310}, {283, 370}, 1.7, 1.0},
-    {{207, 214}, {207, 214}, {207, 274}, 1.4, 1.4}, {{483, 492}, {483, 492}, {483, 522}, 1.0, 1.0},
-    {{589, 444}, {589, 444}, {589, 494}, 1.2, 1.0}, {{497, 377}, {497, 377}, {497, 435}, 1.0, 0.5},
-    {{597, 328}, {597, 328}, {597, 380}, 1.5, 1.4}, {{480, 273}, {480, 273}, {480, 337}, 1.0, 1.7},
-};
+using stage::level3::Drop;
+using stage::level3::kDrops;
+using stage::level3::kShowerHome;
+using stage::level3::kShowerWater;
+using stage::level3::kTools;
 
 // A tray tool is touched where its tray is now: the test runs in the tray's space.
 bool touchesTool(const Level_3* s, int k, const Touch* touch) {
@@ -52,10 +36,6 @@ Level_3::~Level_3() = default;
 bool Level_3::init() {
     if (!Layer::init()) return false;
     computeScaleRatios();
-    toolNo = 0;
-    for (bool& flag : toolDrag) flag = false;
-    loopSoundOn = 0;
-    showerState = 0;
 
     stage::addBackground(this);
     stage::addLeg(this, LegNo, false);
@@ -174,11 +154,11 @@ void Level_3::onTouchMoved(Touch* touch, TouchEvent*) {
     if (toolDrag[3]) moveWipingTool(touch);
 }
 
-// The water lands 200 points below the shower head: it washes the dust
-// layer away once and shows every drop it touches.
+// The water lands below the shower head: it washes the dust layer away
+// once and shows every drop it touches.
 void Level_3::moveShower(const Touch* touch) {
     showerSprite->setPosition(touch->location());
-    tipProbe->setPosition(touch->location() - Vec2(0, 200));
+    stage::placeProbe(this, touch, kShowerWater);
     if (MUSIC == 1 && loopSoundOn == 0) {
         loopSoundOn = 1;
         loopSoundId = playSoundEffect("shower.mp3", true);
@@ -199,8 +179,7 @@ void Level_3::moveShower(const Touch* touch) {
 }
 
 void Level_3::moveWipingTool(const Touch* touch) {
-    tipProbe->setPosition(touch->location());
-    toolSprite[2]->setPosition(tray[2]->convertToNodeSpace(touch->location()));
+    stage::dragTool(this, 2, touch, kTools);
     for (Sprite* drop : waterDrops)
         if (stage::probeHits(this, drop) && drop->opacity() == 255) drop->setOpacity(0);
     const bool allWiped =
@@ -236,10 +215,10 @@ void Level_3::TapSound() { playSoundEffect("click.mp3"); }
 // Leaving with the shower in hand: its loop must not play on.
 void Level_3::replaceScreen(float) {
     stopLoopSound();
-    Director::current()->replaceScene(moveInFromRight(2.0, ShowScreen::createScene()));
+    navigateTo<ShowScreen>(moveInFromRight, 2.0);
 }
 
 void Level_3::replaceLevelScreen(float) {
     stopLoopSound();
-    Director::current()->replaceScene(fadeThroughBlack(1.0, LevelScreen::createScene()));
+    navigateTo<LevelScreen>(fadeThroughBlack, 1.0);
 }

@@ -14,29 +14,35 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
+#include "screens/stages/stage_members.h"
+#include "screens/stages/tool_table.h"
 
+// Names fixed as the game spells them, odd ones included:
+// "level3_panal_tools.png", ToolEnabled, levelcomplete, secondChangeImage,
+// panel_ToolAction, button_Action, TapSound. Other code, the tests and the
+// assets know them by these names: do not correct them.
 class Level_3 : public Screen {
 public:
-    engine::Sprite* backgroundSprite;
-    engine::Sprite* legSprite;
-    engine::Sprite* dustLegSprite;  // the dust layer that the shower fades away
-    engine::Sprite* levelButton;
-    engine::Sprite* tailorButton;
-    engine::Sprite* tipProbe;  // where the shower's water and the wiping tool touch
-    int toolNo;                // 0 none, 1 the x-ray tool reacts, 2 the wiping tool reacts
-    engine::Sprite* toolSprite[3];  // 1 the x-ray tool, 2 the wiping tool
-    engine::Sprite* tray[3];
-    bool toolDrag[6];  // 1 the x-ray was used, 2 the shower is held, 3 the wiping tool is held
-    int showerState;   // 0 the shower waits, 1 it can be picked up, 100 the stage is complete
-    engine::Sprite* lightSprite;   // the x-ray light
-    engine::Sprite* showerSprite;  // opacity 254 until its first pick-up
-    engine::Sprite* nextButton;
-    engine::Sprite* waterDrops[10];  // 0 to 9; opacity 255 while shown, 0 while wiped or not yet shown
-    engine::ParticleSystem* toolCompleteParticle;
-    engine::ParticleSystem* showerParticle;  // the water, on the shower
-    int loopSoundOn;  // 1 while "shower.mp3" loops
-    engine::SoundId loopSoundId;
-    engine::ParticleSystem* levelCompleteParticle;
+    engine::Sprite* backgroundSprite = nullptr;
+    engine::Sprite* legSprite = nullptr;
+    engine::Sprite* dustLegSprite = nullptr;  // the dust layer that the shower fades away
+    engine::Sprite* levelButton = nullptr;
+    engine::Sprite* tailorButton = nullptr;
+    engine::Sprite* tipProbe = nullptr;  // where the shower's water and the wiping tool touch
+    int toolNo = 0;                      // 0 none, 1 the x-ray tool reacts, 2 the wiping tool reacts
+    engine::Sprite* toolSprite[1 + stage::level3::kToolCount] = {};  // 1 the x-ray tool, 2 the wiping tool
+    engine::Sprite* tray[1 + stage::level3::kToolCount] = {};
+    bool toolDrag[6] = {};  // 1 the x-ray was used, 2 the shower is held, 3 the wiping tool is held
+    int showerState = 0;    // 0 the shower waits, 1 it can be picked up, 100 the stage is complete
+    engine::Sprite* lightSprite = nullptr;   // the x-ray light
+    engine::Sprite* showerSprite = nullptr;  // opacity 254 until its first pick-up
+    engine::Sprite* nextButton = nullptr;
+    engine::Sprite* waterDrops[10] = {};  // 0 to 9; opacity 255 while shown, 0 while wiped or not yet shown
+    engine::ParticleSystem* toolCompleteParticle = nullptr;
+    engine::ParticleSystem* showerParticle = nullptr;  // the water, on the shower
+    int loopSoundOn = 0;                               // 1 while "shower.mp3" loops
+    engine::SoundId loopSoundId = 0;
+    engine::ParticleSystem* levelCompleteParticle = nullptr;
 
     static std::unique_ptr<Level_3> create();
     static std::unique_ptr<engine::Scene> createScene();
@@ -65,3 +71,5 @@ private:
     void moveWipingTool(const engine::Touch* touch);
     void stopLoopSound();
 };
+
+static_assert(stage::isStage<Level_3>());

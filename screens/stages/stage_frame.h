@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -25,21 +26,11 @@
 #include "screens/common/navigation.h"
 #include "screens/common/sound_effects.h"
 #include "screens/common/tailor_button.h"
+#include "screens/stages/stage_members.h"
+#include "screens/stages/tool_table.h"
 
 namespace stage {
 
-// A tool on its tray, as the stage uses it.
-struct Tool {
-    const char* picture;
-    engine::Vec2 home;         // local, in its tray
-    float workingAngle;        // degrees set while held; 0 = none
-    engine::Vec2 probeOffset;  // points added to the touch to place tipProbe
-    const char* hint;          // the hint picture shown while it is held
-};
-
-constexpr engine::Vec2 kTrayStart{-250, 85};    // parked left of the screen; also where finished trays go
-constexpr engine::Vec2 kTrayWaiting{1050, 85};  // right of the screen, after the parade
-constexpr engine::Vec2 kWorkPosition{389, 85};  // the enabled tool's tray rests here
 constexpr engine::Vec2 kParked{15000, 12000};   // a retired sprite goes here for good
 constexpr engine::Vec2 kParticleAway{1500, 1200};
 constexpr int kCompleteStage = -100;
@@ -131,9 +122,12 @@ void addTipProbe(S* s, int z) {
     s->tipProbe->setOpacity(0);
 }
 
-// The trays, all parked left of the screen, each carrying its tool.
+// The trays, all parked left of the screen, each carrying its tool: one
+// tray for each tool of the table.
 template <class S, int N>
 void addTrays(S* s, const Tool (&tools)[N]) {
+    static_assert(std::extent_v<decltype(S::tray)> == N && std::extent_v<decltype(S::toolSprite)> == N,
+                  "a stage's tray and toolSprite hold one entry for each tool of its table, and entry 0");
     for (int k = 1; k < N; ++k) {
         s->tray[k] = s->addSprite(numbered("tray", k), "tray.png", nullptr, 5);
         s->tray[k]->setPosition(s->design(kTrayStart.x, kTrayStart.y));
@@ -142,6 +136,7 @@ void addTrays(S* s, const Tool (&tools)[N]) {
     for (int k = 1; k < N; ++k) {
         s->toolSprite[k] = s->addSprite(numbered("toolSprite", k), tools[k].picture, s->tray[k], 6);
         s->toolSprite[k]->setPosition(tools[k].home);
+        s->toolSprite[k]->setRotation(tools[k].restingAngle);
     }
 }
 
@@ -171,16 +166,17 @@ void pulseTailorButton(S* s) {
     s->tailorButton->runAction(s->pulse(1, 0.88));
 }
 
-// panel_ToolAction with five trays: from the last to the first, 0.8 s
-// apart, each sweeps across the bottom to wait right of the screen; tray 1
-// then swings back to the work position.
-template <class S>
-void paradeFiveTrays(S* s) {
+// panel_ToolAction of stages 1 and 2: from the last tray to the first,
+// 0.8 s apart from 0.5 s on, each sweeps across the bottom to wait right of
+// the screen; tray 1 then swings back to the work position.
+template <class S, int N>
+void paradeTrays(S* s, const Tool (&tools)[N]) {
     using namespace engine;
+    const int last = toolCount(tools);
+    const auto start = [last](int k) { return 0.5 + 0.8 * (last - k); };
     const Vec2 waiting = s->design(kTrayWaiting.x, kTrayWaiting.y);
-    for (int k = 5; k >= 2; --k)
-        s->tray[k]->runAction(sequence(delay(0.5 + 0.8 * (5 - k)), moveTo(1.0, waiting)));
-    s->tray[1]->runAction(sequence(delay(3.7), moveTo(1.0, waiting), delay(0.1),
+    for (int k = last; k >= 2; --k) s->tray[k]->runAction(sequence(delay(start(k)), moveTo(1.0, waiting)));
+    s->tray[1]->runAction(sequence(delay(start(1)), moveTo(1.0, waiting), delay(0.1),
                                    easeBackInOut(moveTo(0.5, s->design(kWorkPosition.x, kWorkPosition.y)))));
 }
 
@@ -228,11 +224,20 @@ int pickEnabledTool(S* s, const engine::Touch* touch, const Tool (&tools)[N]) {
     return k;
 }
 
-// The held tool k follows the finger: tipProbe at the touch plus the tool's
-// probe offset (points), the tool's centre under the finger in its tray.
+// tipProbe goes to the working end of the tool under the finger. The tool is
+// drawn scaled by the ratios, so its working end lies a design offset away
+// from the finger: scaled like every other placement, the probe stays on
+// the drawn tip at every screen size.
+template <class S>
+void placeProbe(S* s, const engine::Touch* touch, engine::Vec2 designOffset) {
+    s->tipProbe->setPosition(touch->location() + s->design(designOffset.x, designOffset.y));
+}
+
+// The held tool k follows the finger: tipProbe at its working end, the
+// tool's centre under the finger in its tray.
 template <class S, int N>
 void dragTool(S* s, int k, const engine::Touch* touch, const Tool (&tools)[N]) {
-    s->tipProbe->setPosition(touch->location() + tools[k].probeOffset);
+    placeProbe(s, touch, tools[k].probeOffset);
     s->toolSprite[k]->setPosition(s->tray[k]->convertToNodeSpace(touch->location()));
 }
 
@@ -248,32 +253,47 @@ void park(const S* s, engine::Node* node) {
     node->setPosition(s->design(kParked.x, kParked.y));
 }
 
-// The tool-complete burst jumps onto a treated spot after `wait` seconds
-// and leaves again 1 s later. (A jump is a move of 0 s; easing it, as some
-// steps say, changes nothing.)
+// The tool-complete burst lands on a treated spot and leaves again 1 s
+// later. Its emission lasts a fraction of a second and was spent while the
+// stage faded in, so every landing starts it afresh: each treated spot gets
+// a burst of its own.
+template <class S>
+void landBurst(S* s, engine::Vec2 spot) {
+    s->toolCompleteParticle->setPosition(s->design(spot.x, spot.y));
+    s->toolCompleteParticle->reset();
+}
+
+template <class S>
+engine::ActionPtr burstThenAway(S* s) {
+    using namespace engine;
+    return sequence(delay(1.0), moveTo(0, s->design(kParticleAway.x, kParticleAway.y)));
+}
+
+// The burst lands on the spot after `wait` seconds. (The steps name that
+// landing a jump, a move of 0 s; easing it, as some say, changes nothing.)
 template <class S>
 void burstAfter(S* s, double wait, engine::Vec2 spot) {
     using namespace engine;
-    s->toolCompleteParticle->runAction(sequence(delay(wait), moveTo(0, s->design(spot.x, spot.y)), delay(1.0),
-                                                moveTo(0, s->design(kParticleAway.x, kParticleAway.y))));
+    s->toolCompleteParticle->runAction(
+        sequence(delay(wait), callback([s, spot] { landBurst(s, spot); }), burstThenAway(s)));
 }
 
-// The burst is placed on the spot at once and leaves 1 s later.
+// The burst lands on the spot at once.
 template <class S>
 void burstNow(S* s, engine::Vec2 spot) {
-    using namespace engine;
-    s->toolCompleteParticle->setPosition(s->design(spot.x, spot.y));
-    s->toolCompleteParticle->runAction(
-        sequence(delay(1.0), moveTo(0, s->design(kParticleAway.x, kParticleAway.y))));
+    landBurst(s, spot);
+    s->toolCompleteParticle->runAction(burstThenAway(s));
 }
 
-// The tool goes back to its tray: turned back by its working angle at once,
-// then a 0.5 s back-out move home.
+// The tool goes back to its tray: turned to its resting angle at once, then
+// a 0.5 s back-out move home. The turn is absolute rather than undoing the
+// working angle: a tool dropped and picked up again in one frame would be
+// turned back twice and rest askew.
 template <class S, int N>
 void sendToolHome(S* s, int k, const Tool (&tools)[N]) {
     using namespace engine;
     s->toolSprite[k]->runAction(
-        sequence(rotateBy(0, -tools[k].workingAngle), easeBackOut(moveTo(0.5, tools[k].home))));
+        sequence(rotateTo(0, tools[k].restingAngle), easeBackOut(moveTo(0.5, tools[k].home))));
 }
 
 // The stage is complete: the last tray leaves, the next button comes in to

@@ -4,6 +4,7 @@
 
 #include "app/start_up.h"
 #include "engine/application.h"
+#include "engine/view.h"
 #include "screen_harness.h"
 #include "screens/home/hello_world.h"
 
@@ -250,6 +251,20 @@ TEST_P(HomeScreen, TouchMovesAreLoggedUnscaled) {
     game.touchDown(100, 100);
     game.director().handleTouch(TouchPhase::Moved, 0, {123.4f, 56.6f});
     EXPECT_EQ(game.logLines().back(), "Point(SCALE_RATIO_X*123,SCALE_RATIO_Y* 57)");
+}
+
+// The screen tests launch as the game does: the start-up hook makes the
+// application, which gives its context attributes before the director.
+TEST(StartUpHook, TheHarnessLaunchesThroughIt) {
+    View::setContextAttributes({1, 1, 1, 1, 1, 1});
+    ScreenHarness game({768, 1024});
+    ASSERT_FALSE(game.logLines().empty());
+    EXPECT_EQ(game.logLines().front(), "D/main: nativeStartUp");
+    EXPECT_NE(dynamic_cast<AppDelegate*>(Application::instance()), nullptr);
+    const ContextAttributes attributes = View::contextAttributes();
+    EXPECT_EQ(attributes.redBits + attributes.greenBits + attributes.blueBits + attributes.alphaBits, 32);
+    EXPECT_EQ(attributes.depthBits, 24);
+    EXPECT_EQ(attributes.stencilBits, 8);
 }
 
 TEST(StartUpHook, WritesTheMainLineAndMakesTheApplication) {

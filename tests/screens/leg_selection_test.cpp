@@ -139,6 +139,38 @@ TEST_P(LegSelection, LegThenHomeWithin0Point3SecondsOpensTheStage) {
     EXPECT_EQ(LegNo, 3);
 }
 
+// Pressed in the same frame (a touch where the home button meets a rocking
+// leg card presses both), both navigations fall due in one frame: the one
+// pressed first wins, and the other builds no screen.
+TEST_P(LegSelection, LegThenHomeInOneFrameOpensTheStageAndBuildsNoHomeScreen) {
+    game.step(2.0);
+    game.tap(kLeg[3].x, kLeg[3].y);
+    game.tap(kHome.x, kHome.y);
+    const std::size_t bridgeCalls = game.bridge().calls().size();
+    const std::size_t logLines = game.logLines().size();
+    game.step(0.3);
+    EXPECT_EQ(game.countTraced("replace Level_1 fade 1.0"), 1);
+    EXPECT_EQ(game.countTraced("replace HelloWorld fade 1.0"), 0);
+    // A home screen made would have asked for the banner, set LevelNo and logged LegNo.
+    EXPECT_EQ(game.bridge().calls().size(), bridgeCalls);
+    EXPECT_EQ(game.countTraced("store LevelNo 1"), 0);
+    EXPECT_EQ(game.countTraced("store-flush"), 0);
+    EXPECT_EQ(game.logLines().size(), logLines);
+    game.step(1.0);
+    EXPECT_EQ(game.runningSceneName(), "Level_1");
+}
+
+TEST_P(LegSelection, HomeThenLegInOneFrameGoesHome) {
+    game.step(2.0);
+    game.tap(kHome.x, kHome.y);
+    game.tap(kLeg[3].x, kLeg[3].y);
+    game.step(0.3);
+    EXPECT_EQ(game.countTraced("replace HelloWorld fade 1.0"), 1);
+    EXPECT_EQ(game.countTraced("replace Level_1 fade 1.0"), 0);
+    game.step(1.0);
+    EXPECT_EQ(game.runningSceneName(), "HelloWorld");
+}
+
 TEST_P(LegSelection, ButtonsRockFromThreeSeconds) {
     game.step(3.5);
     const float expected[5] = {0, -5, 5, 5, -5};

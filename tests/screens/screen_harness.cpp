@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/start_up.h"
+#include "engine/application.h"
 #include "engine/log.h"
 #include "engine/trace.h"
-#include "engine/view.h"
 
 using namespace engine;
 
@@ -15,45 +16,55 @@ ScreenHarness::ScreenHarness(Size visibleSize) {
     setLogSink([this](const std::string& line) { logLines_.push_back(line); });
     setTraceSink([this](const std::string& line) { traceLines_.push_back(line); });
     bridge::setCurrent(&bridge_);
-    auto audio = std::make_unique<RecordingAudioDriver>();
-    audio_ = audio.get();
-    DirectorSettings settings;
-    settings.visibleSize = visibleSize;
-    settings.assetRoot = PEDIMORA_ASSET_DIR;
-    settings.audioDriver = std::move(audio);
-    director_ = std::make_unique<Director>(std::move(settings));
-    director_->setView(View::create("headless"));
+    Platform platform;
+    platform.assetRoot = PEDIMORA_ASSET_DIR;
+    platform.viewTitle = "headless";
+    platform.openAudio = [this](const std::string&) {
+        auto audio = std::make_unique<RecordingAudioDriver>();
+        audio_ = audio.get();
+        return audio;
+    };
+    RunOptions options;
+    options.size = visibleSize;
+    run_ = std::make_unique<GameRun>(std::move(platform), std::move(options),
+                                     [] { nativeStartUp(nullptr, nullptr); });
+    const bool opened = run_->open();
+    EXPECT_TRUE(opened) << "the harness's run did not open";
+    app_ = Application::instance();
 }
 
 ScreenHarness::~ScreenHarness() {
-    director_.reset();
+    run_.reset();
+    delete app_;
     bridge::setCurrent(nullptr);
     setLogSink({});
     setTraceSink({});
 }
 
-void ScreenHarness::launch() { app_.didFinishLaunching(); }
+void ScreenHarness::launch() { run_->launch(); }
 
-void ScreenHarness::run(std::unique_ptr<Scene> scene) { director_->runWithScene(std::move(scene)); }
+void ScreenHarness::run(std::unique_ptr<Scene> scene) { director().runWithScene(std::move(scene)); }
 
 void ScreenHarness::step(double seconds) { stepFrames(static_cast<int>(seconds / kFrame + 0.5)); }
 
 void ScreenHarness::stepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) director_->tick(kFrame);
+    for (int i = 0; i < frames; ++i) run_->runFrame();
 }
 
-Vec2 ScreenHarness::toPoints(float x, float y) const { return designToPoints({x, y}, director_->visibleSize()); }
+Vec2 ScreenHarness::toPoints(float x, float y) const {
+    return designToPoints({x, y}, run_->director().visibleSize());
+}
 
 void ScreenHarness::touchDown(float x, float y, int finger) {
-    director_->handleTouch(TouchPhase::Began, finger, toPoints(x, y));
+    run_->touch(TouchPhase::Began, finger, toPoints(x, y));
 }
 
 void ScreenHarness::touchMove(float x, float y, int finger) {
-    director_->handleTouch(TouchPhase::Moved, finger, toPoints(x, y));
+    run_->touch(TouchPhase::Moved, finger, toPoints(x, y));
 }
 
 void ScreenHarness::touchUp(float x, float y, int finger) {
-    director_->handleTouch(TouchPhase::Ended, finger, toPoints(x, y));
+    run_->touch(TouchPhase::Ended, finger, toPoints(x, y));
 }
 
 void ScreenHarness::tap(float x, float y) {
@@ -62,7 +73,7 @@ void ScreenHarness::tap(float x, float y) {
 }
 
 std::string ScreenHarness::runningSceneName() const {
-    const Scene* scene = director_->runningScene();
+    const Scene* scene = run_->director().runningScene();
     return scene ? scene->name() : "";
 }
 
@@ -73,17 +84,18 @@ Node* ScreenHarness::find(const std::string& member) const {
             if (Node* found = search(child)) return found;
         return nullptr;
     };
-    Scene* scene = director_->shownScene();
+    Scene* scene = run_->director().shownScene();
     return scene ? search(scene) : nullptr;
 }
 
 Vec2 ScreenHarness::designPosition(const Node* node) const {
-    return pointsToDesign(node->position(), director_->visibleSize());
+    return pointsToDesign(node->position(), run_->director().visibleSize());
 }
 
 Vec2 ScreenHarness::designCentre(const Node* node) const {
     const Size size = node->contentSize();
-    return pointsToDesign(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)), director_->visibleSize());
+    return pointsToDesign(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)),
+                          run_->director().visibleSize());
 }
 
 void ScreenHarness::touchDownOn(const Node* node, int finger) {
@@ -100,4 +112,11 @@ std::vector<std::string> ScreenHarness::tracedEvents() const {
 int ScreenHarness::countTraced(const std::string& event) const {
     const auto events = tracedEvents();
     return static_cast<int>(std::count(events.begin(), events.end(), event));
+}
+
+void expectBurstAt(const ScreenHarness& game, const ParticleSystem* burst, Vec2 design) {
+    const Vec2 at = game.designPosition(burst);
+    EXPECT_NEAR(at.x, design.x, 0.01);
+    EXPECT_NEAR(at.y, design.y, 0.01);
+    EXPECT_GT(burst->particleCount(), 0u) << "no sparkles at " << design.x << ", " << design.y;
 }

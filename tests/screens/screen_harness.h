@@ -1,9 +1,13 @@
 // screen_harness.h - the game's screens on a virtual clock, for tests.
 //
-// Each test gets a fresh director at the size it asks for (3:4 or not),
-// with the built assets, a silent recording audio driver and a recording
-// bridge, and sees every log and trace line. The globals start as in a new
-// process. Touches are given in design units (768x1024), as replays are:
+// Each test gets a fresh game run (engine/backend/game_run.h) at the size
+// it asks for (3:4 or not), on a platform of its own: the built assets, a
+// silent recording audio driver, the store in memory, a recording bridge,
+// and a view as a phone has one. Its launch order is the game's, start-up
+// hook included: the harness is made once the director is ready, and
+// launch() finishes the launch. Every log and trace line is kept. The
+// globals start as in a new process. Touches are given in design units
+// (768x1024), as replays are:
 //
 //   launch();                       // the application's launch, home screen
 //   tap(631, 559);                  // the play button
@@ -20,8 +24,10 @@
 
 #include "app/app_delegate.h"
 #include "bridge/recording_bridge.h"
+#include "engine/backend/game_run.h"
 #include "engine/design_space.h"
 #include "engine/director.h"
+#include "engine/particle_system.h"
 #include "engine/recording_audio_driver.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
@@ -32,10 +38,12 @@ public:
     static constexpr double kFrame = 1.0 / 60;
 
     explicit ScreenHarness(engine::Size visibleSize);
+    // Ends the run, and deletes the application object that its start-up
+    // hook made (a process would keep it; a test must not).
     ~ScreenHarness();
 
-    // The application's launch (the backend's view already there, as on a
-    // phone), which runs the home screen.
+    // The application's launch finished, which runs the home screen, and
+    // the first frame.
     void launch();
     // Runs a screen's scene as the first scene, without the application.
     void run(std::unique_ptr<engine::Scene> scene);
@@ -52,7 +60,7 @@ public:
     // it is of another class).
     template <class T>
     T* screen() const {
-        engine::Scene* scene = director_->runningScene();
+        engine::Scene* scene = run_->director().runningScene();
         if (scene == nullptr || scene->children().empty()) return nullptr;
         return dynamic_cast<T*>(scene->children().front());
     }
@@ -66,7 +74,7 @@ public:
     // Puts a finger down on the node where it is now.
     void touchDownOn(const engine::Node* node, int finger = 0);
 
-    engine::Director& director() { return *director_; }
+    engine::Director& director() { return run_->director(); }
     engine::RecordingAudioDriver& audio() { return *audio_; }
     bridge::RecordingBridge& bridge() { return bridge_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
@@ -79,12 +87,15 @@ private:
     engine::Vec2 toPoints(float x, float y) const;
 
     engine::RecordingAudioDriver* audio_ = nullptr;
-    std::unique_ptr<engine::Director> director_;
     bridge::RecordingBridge bridge_;
-    AppDelegate app_;
+    std::unique_ptr<engine::GameRun> run_;
+    engine::Application* app_ = nullptr;
     std::vector<std::string> logLines_;
     std::vector<std::string> traceLines_;
 };
+
+// Expects the system to stand at the design place with particles alive.
+void expectBurstAt(const ScreenHarness& game, const engine::ParticleSystem* burst, engine::Vec2 design);
 
 namespace engine {
 // Names a size in test output as 768x1024.

@@ -5,13 +5,11 @@
 
 #include "screen_harness.h"
 #include "screens/stages/level_1.h"
+#include "screens/stages/tool_table.h"
 
 using namespace engine;
 
 namespace {
-
-// Where each tool puts the probe, in points from the finger.
-const Vec2 kProbeOffset[6] = {{}, {-30, 130}, {0, 0}, {-10, 80}, {30, 80}, {-90, 100}};
 
 class Stage1 : public ScreenTest {
 protected:
@@ -26,7 +24,7 @@ protected:
     void pick(int k) { game.touchDownOn(stage->toolSprite[k]); }
     // The finger's place (design units) that puts tool k's probe on spot n's target.
     Vec2 onSpot(int k, int n) {
-        return pointsToDesign(stage->spotTarget[n]->position() - kProbeOffset[k], game.director().visibleSize());
+        return game.designPosition(stage->spotTarget[n]) - stage::level1::kTools[k].probeOffset;
     }
     // Moves the held tool k over spot n `moves` times, a little back and forth.
     void rub(int k, int n, int moves) {
@@ -124,6 +122,34 @@ TEST_P(Stage1, PlaysThroughAllFiveToolsToTheNextStage) {
     EXPECT_EQ(game.bridge().count("showFullScreenAd"), 1);
     game.step(0.3);
     EXPECT_EQ(game.countTraced("replace Level_2 move-in-bottom 1.0"), 1);
+}
+
+TEST_P(Stage1, EveryTreatedSpotSparklesWithABurstOfItsOwn) {
+    const ParticleSystem* burst = stage->toolCompleteParticle;
+    pick(1);
+    rub(1, 1, 1);
+    lift();
+    game.step(1.55);  // it lands 1.5 s after the injection
+    expectBurstAt(game, burst, {661, 247});
+    waitForTool(2, 2.5);
+
+    pick(2);
+    rub(2, 2, 1);
+    lift();
+    game.step(1.65);  // 1.6 s after each ice spot
+    expectBurstAt(game, burst, {375, 708});
+    game.step(0.5);  // the pack is back on its tray
+    pick(2);
+    rub(2, 3, 1);
+    lift();
+    game.step(1.65);
+    expectBurstAt(game, burst, {632, 510});
+    waitForTool(3, 2.4);
+
+    pick(3);
+    rub(3, 4, 52);
+    game.stepFrames(2);  // at once when the cotton is done
+    expectBurstAt(game, burst, {167, 520});
 }
 
 TEST_P(Stage1, BothIceSpotsInOneMoveHandOverAtOnce) {

@@ -4,12 +4,11 @@
 
 #include "screen_harness.h"
 #include "screens/stages/level_2.h"
+#include "screens/stages/tool_table.h"
 
 using namespace engine;
 
 namespace {
-
-const Vec2 kProbeOffset[6] = {{}, {-30, 80}, {-10, 50}, {-10, 80}, {0, 0}, {-30, 20}};
 
 class Stage2 : public ScreenTest {
 protected:
@@ -22,8 +21,7 @@ protected:
     void pick(int k) { game.touchDownOn(stage->toolSprite[k]); }
     // Moves the held tool k so that its probe lands on target t.
     void moveOnto(int k, int t) {
-        const Vec2 at = pointsToDesign(stage->spotTarget[t]->position() - kProbeOffset[k],
-                                       game.director().visibleSize());
+        const Vec2 at = game.designPosition(stage->spotTarget[t]) - stage::level2::kTools[k].probeOffset;
         game.touchMove(at.x, at.y);
     }
     void lift() { game.touchUp(100, 950); }
@@ -119,12 +117,45 @@ TEST_P(Stage2, PlaysThroughAllFiveTools) {
         EXPECT_EQ(std::count(log.begin(), log.end(), "Tool No :" + std::to_string(k)), 1) << k;
 }
 
+TEST_P(Stage2, EachDabbedSpotSparklesWithABurstOfItsOwn) {
+    pick(1);
+    moveOnto(1, 1);
+    game.step(0.5);
+    moveOnto(1, 2);
+    lift();
+    game.step(2.25);  // 2.7 s after spot 8's dab
+    expectBurstAt(game, stage->toolCompleteParticle, {363, 658});
+    game.step(0.5);  // 2.7 s after spot 9's
+    expectBurstAt(game, stage->toolCompleteParticle, {686, 323});
+}
+
 TEST_P(Stage2, TheTubeOverBothSpotsAtOnceFinishesInOneEvent) {
     pick(1);
     stage->tipProbe->setScale(60);
     moveOnto(1, 1);
     EXPECT_EQ(stage->toolNo, -1);
     EXPECT_EQ(game.audio().countEffects("bandaid add.mp3"), 2);
+}
+
+TEST_P(Stage2, ToolsPassedFromFingerToFingerInOneFrameRestAtTheirRestingAngle) {
+    const struct {
+        int tool;
+        float resting;
+    } tools[] = {{2, -60}, {3, 0}, {5, 0}};
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.tool);
+        stage->toolNo = t.tool;
+        game.touchDownOn(stage->toolSprite[t.tool], 0);
+        game.touchMove(300, 950);
+        game.touchUp(300, 950, 0);
+        game.touchDownOn(stage->toolSprite[t.tool], 1);
+        ASSERT_TRUE(stage->toolDrag[t.tool]);
+        game.step(0.1);
+        game.touchMove(300, 950, 1);
+        game.touchUp(300, 950, 1);
+        game.step(0.6);
+        EXPECT_NEAR(stage->toolSprite[t.tool]->rotation(), t.resting, 1e-3);
+    }
 }
 
 TEST_P(Stage2, AfterASprayTheToolRestsTwoSecondsWithoutAClick) {

@@ -4,6 +4,7 @@
 
 #include "screen_harness.h"
 #include "screens/stages/level_3.h"
+#include "screens/stages/tool_table.h"
 
 using namespace engine;
 
@@ -25,8 +26,10 @@ protected:
     }
     // The shower's handle, where it hangs now.
     Vec2 shower() { return designOf(stage->showerSprite->position()); }
-    // The finger place that puts the shower's water (200 points below) on drop d.
-    Vec2 showerOver(int d) { return designOf(stage->waterDrops[d]->position() + Vec2(0, 200)); }
+    // The finger place that puts the shower's water on drop d.
+    Vec2 showerOver(int d) {
+        return designOf(stage->waterDrops[d]->position()) - stage::level3::kShowerWater;
+    }
     int clicks() { return game.audio().countEffects("click.mp3"); }
 
     Level_3* stage = nullptr;

@@ -62,6 +62,19 @@ TEST_P(StageFrame, TraysParadeAndTheFirstToolIsEnabledAt7Point2Seconds) {
     for (int k = 2; k <= 5; ++k) expectAt(stage->tray[k], {1050, 85});
 }
 
+// A parked tray shows nothing of itself: left of the screen before the
+// parade and once its tool is done, right of it while it waits.
+TEST_P(StageFrame, ParkedTraysLieWhollyOutsideTheVisibleArea) {
+    const float width = GetParam().width;
+    for (int k = 1; k <= 5; ++k) EXPECT_LE(stage->tray[k]->boundingBox().maxX(), 0) << k;
+    game.step(6.0);  // trays 2 to 5 wait right of the screen
+    for (int k = 2; k <= 5; ++k) EXPECT_GE(stage->tray[k]->boundingBox().minX(), width) << k;
+    game.step(1.5);
+    stage::handOver(stage, 1, 0);
+    game.step(1.0);  // tray 1 is gone again
+    EXPECT_LE(stage->tray[1]->boundingBox().maxX(), 0);
+}
+
 TEST_P(StageFrame, OnlyTheEnabledToolCanBePicked) {
     game.step(4.0);  // trays moving, toolNo 0
     const Vec2 moving = toolAt(5);
@@ -107,9 +120,9 @@ TEST_P(StageFrame, TheHeldToolFollowsTheFingerWithTheProbeAtItsOffset) {
     game.touchDown(tool.x, tool.y);
     game.touchMove(500, 600);
     const Vec2 finger = designToPoints({500, 600}, game.director().visibleSize());
-    const Vec2 probe = stage->tipProbe->position();
-    EXPECT_NEAR(probe.x, finger.x - 30, 1e-3);  // points, not scaled by the ratios
-    EXPECT_NEAR(probe.y, finger.y + 130, 1e-3);
+    const Vec2 probe = design(stage->tipProbe);
+    EXPECT_NEAR(probe.x, 500 - 30, 1e-3);  // design units, scaled by the ratios like the tool
+    EXPECT_NEAR(probe.y, 600 + 130, 1e-3);
     const Vec2 toolCentre = stage->tray[1]->convertToWorldSpace(stage->toolSprite[1]->position());
     EXPECT_NEAR(toolCentre.x, finger.x, 0.01);
     EXPECT_NEAR(toolCentre.y, finger.y, 0.01);
@@ -132,6 +145,27 @@ TEST_P(StageFrame, LiftingTheFingerSendsTheToolHomeAndHidesTheHint) {
     game.touchDown(100, 950);
     game.touchUp(100, 950);
     EXPECT_EQ(stage->tipProbe->position(), probe);
+}
+
+// Dropped by one finger and picked up by another in the same frame, a tool
+// turned to a working angle still goes home at its resting angle.
+TEST_P(StageFrame, AToolPassedFromFingerToFingerInOneFrameRestsUpright) {
+    game.step(7.5);
+    for (int k : {1, 3, 4}) {  // the tools with a working angle
+        SCOPED_TRACE(k);
+        stage->toolNo = k;
+        game.touchDownOn(stage->toolSprite[k], 0);
+        game.touchMove(300, 950);
+        game.touchUp(300, 950, 0);
+        game.touchDownOn(stage->toolSprite[k], 1);
+        ASSERT_TRUE(stage->toolDrag[k]);
+        game.step(0.1);
+        game.touchMove(300, 950, 1);
+        game.touchUp(300, 950, 1);
+        game.step(0.6);
+        EXPECT_NEAR(stage->toolSprite[k]->rotation(), 0, 1e-3);
+        EXPECT_NEAR(stage->toolSprite[k]->position().x, 261, 3.1);  // home, 258 to 264 by tool
+    }
 }
 
 TEST_P(StageFrame, ATouchOutsideEverythingIsClaimedAndChangesNothing) {
