@@ -1,56 +1,45 @@
 #!/usr/bin/env python3
-"""Builds one of Pedimora's sounds: synthesise, encode, check.
+"""Builds one of Pedimora's sounds: synthesise, master, encode, check.
 
 Usage: build_sounds.py [--ffmpeg PATH] OUTPUT
-  OUTPUT's file name picks the recipe (see RECIPES) and its extension the
+  OUTPUT's file name picks the sound (see SOUNDS) and its extension the
   encoding (.mp3 with libmp3lame, .m4a with AAC). assets/CMakeLists.txt runs
   this once per sound.
 
 Every sound is made here from synthesis, nothing is recorded. Each recipe is
-one function returning the sound's channels; it is then scaled to its peak
-level, written to a temporary WAV, encoded with ffmpeg, decoded again and
-checked: the decoded peak must stay at -3 dBFS or lower and the length must
-match. Noise uses fixed seeds, and ffmpeg runs bit-exact without metadata, so
-the same script always makes the same bytes.
+one function returning the sound's channels; they are then scaled to the
+sound's loudness (measured by tools/loudness.py), encoded with ffmpeg and
+measured again: the build fails unless the file keeps its loudness and
+length and an effect's peak stays at -3 dBFS or lower (the music's true peak
+at -1 dBTP or lower). Noise uses fixed seeds, and ffmpeg runs bit-exact
+without metadata, so the same script always makes the same bytes.
 
-Dependencies: Python 3 standard library, tools/synth.py, the ffmpeg program.
+Dependencies: Python 3 and numpy (tools/synth.py), the ffmpeg program.
 """
 
 import argparse
-import array
-import math
 import pathlib
 import random
 import subprocess
 import sys
-import tempfile
+from dataclasses import dataclass
+from typing import Callable
 
-from synth import (SAMPLE_RATE, SINE, Envelope, Timbre, Track, add_noise, add_noise_bed, add_note,
-                   midi_to_hz, mix, note_to_midi, normalise, write_wav)
+import numpy as np
+
+from loudness import SAMPLE_RATE, measure_file, measure_samples
+from music import background_music
 from stage2_sounds import spray_spring
 from stage3_sounds import shower_loop, xray_scan
-
-# Effects peak a little under the -3 dBFS ceiling because lossy encoding can
-# overshoot by a fraction of a dB; the music sits well under the effects so
-# that a click is always heard above it.
-CEILING_DBFS = -3.0
-EFFECT_PEAK_DBFS = -4.5
-MUSIC_PEAK_DBFS = -11.0
-# Noise overshoots much more than tones once encoded (by up to 2.3 dB at
-# this bit rate), so the noisy loops are scaled lower; a steady hiss still
-# sounds as loud as a tone peaking higher.
-NOISE_PEAK_DBFS = -7.0
-
-# The decoded length may differ from the synthesised one by at most this
-# much (encoders round to frames; gapless decoders trim it back).
-LENGTH_TOLERANCE_SECONDS = 0.03
+from synth import (SINE, Envelope, Timbre, Track, add_noise, add_noise_bed, add_note, midi_to_hz, mix,
+                   note_to_midi)
 
 
 def click():
     """A soft wooden tick, 50 ms: a quickly fading 1.1 kHz knock, a fainter
     overtone and a breath of low-passed noise for the contact."""
     track = Track(0.050)
-    knock = Envelope(attack=0.001, decay=0.010, sustain=0.0, release=0.030)
+    knock = Envelope(attack=0.001, decay=0.014, sustain=0.0, release=0.030)
     add_note(track, 0.0, 1100.0, 0.012, SINE, knock, gain=1.0)
     add_note(track, 0.0, 2600.0, 0.006, SINE, Envelope(0.001, 0.004, 0.0, 0.015), gain=0.3)
     add_noise(track, 0.0, 0.004, Envelope(0.0005, 0.002, 0.0, 0.004), gain=0.25,
@@ -175,156 +164,123 @@ def magic_chime():
     return mix([(run, -0.3), (chord, 0.0)] + list(zip(sparkles, SPARKLE_PANS)), channels=2)
 
 
-# The background music: 12 bars of 4/4 at 96 beats a minute, exactly 30 s.
-# A four-chord cycle (C, Am, F, G) turns three times under a C-major
-# pentatonic melody in three phrases (question, higher answer, a return that
-# ends on G and so leads back to the start). Bars 1-4 are sparse; a soft harp
-# arpeggio joins in bar 5, which keeps the repeat from sounding the same
-# every few seconds.
-MUSIC_BPM = 96
-BEATS_PER_BAR = 4
-
-# (pad voicing, bass root): close voicings so the pad moves by small steps.
-CHORD_CYCLE = [
-    (["C4", "E4", "G4"], "C3"),
-    (["C4", "E4", "A4"], "A2"),
-    (["C4", "F4", "A4"], "F2"),
-    (["B3", "D4", "G4"], "G2"),
-]
-
-# One string per bar: NOTE:BEATS, "-" is a rest.
-MELODY = [
-    "G4:1 C5:1 E5:1 D5:1",
-    "C5:1.5 A4:0.5 E5:2",
-    "A4:1 C5:1 D5:1 C5:1",
-    "D5:3 -:1",
-    "E5:1 G5:1 A5:1 G5:1",
-    "E5:1.5 D5:0.5 C5:2",
-    "A4:1 C5:1 D5:1 E5:1",
-    "G5:2 D5:2",
-    "G4:1 C5:1 E5:1 D5:1",
-    "C5:1.5 A4:0.5 E5:1 G5:1",
-    "A5:1 G5:1 E5:1 D5:1",
-    "G5:1.5 E5:0.5 D5:2",
-]
-
-# Indices into the pad voicing plus its root an octave up, one per eighth.
-ARPEGGIO_PATTERN = [0, 1, 2, 3, 2, 1, 2, 1]
-ARPEGGIO_FROM_BAR = 4  # zero-based: the arpeggio joins in the fifth bar
+# What a sound is to the game. tools/sound_levels.py checks that the kinds
+# sit together.
+CLICK, ONE_SHOT, LOOP, MUSIC = "click", "one-shot", "loop", "music"
 
 
-def background_music():
-    """The 30 s looping tune: mallet melody, warm pad, round bass, harp."""
-    beat = 60.0 / MUSIC_BPM
-    bar = BEATS_PER_BAR * beat
-    seconds = len(MELODY) * bar
-    cycles = len(MELODY) // len(CHORD_CYCLE)
-    melody, harp = Track(seconds, loops=True), Track(seconds, loops=True)
-    # Pad and bass repeat exactly with the chord cycle: rendered once as a
-    # loop of their own, their tails wrap just as they would in the tune.
-    pad, bass = Track(len(CHORD_CYCLE) * bar, loops=True), Track(len(CHORD_CYCLE) * bar, loops=True)
+@dataclass(frozen=True)
+class Sound:
+    """One file the game plays: its recipe, how loud it is made, and how
+    the game plays it.
 
-    mallet = Timbre([(1, 1.0), (2, 0.35), (3, 0.12), (4, 0.05)])
-    mallet_shape = Envelope(attack=0.012, decay=0.45, sustain=0.25, release=0.40)
-    for index, line in enumerate(MELODY):
-        at = index * bar
-        for token in line.split():
-            name, beats = token.split(":")
-            if name != "-":
-                add_note(melody, at, midi_to_hz(note_to_midi(name)), float(beats) * beat * 0.9,
-                         mallet, mallet_shape, gain=0.5)
-            at += float(beats) * beat
+    `lufs` is the music's integrated loudness and an effect's loudest
+    400 ms (see tools/loudness.py). `volume` is the volume the game plays
+    it at; a loop's `heard_with` names the one-shots that sound while it
+    plays or as it stops.
+    """
 
-    warm = Timbre([(1, 1.0), (2, 0.2), (3, 0.06)])
-    pad_shape = Envelope(attack=0.6, decay=1.0, sustain=0.8, release=0.8)
-    round_bass = Timbre([(1, 1.0), (2, 0.45), (3, 0.15)])
-    bass_shape = Envelope(attack=0.02, decay=0.7, sustain=0.4, release=0.3)
-    for index, (voicing, root) in enumerate(CHORD_CYCLE):
-        at = index * bar
-        # Two copies a few cents apart beat slowly against each other: warmth
-        # without a vibrato.
-        for name in voicing:
-            for cents in (-4.0, 4.0):
-                add_note(pad, at, midi_to_hz(note_to_midi(name)), bar, warm, pad_shape, gain=0.08,
-                         detune_cents=cents)
-        bass_root = note_to_midi(root)
-        add_note(bass, at, midi_to_hz(bass_root), 2 * beat * 0.9, round_bass, bass_shape, gain=0.35)
-        add_note(bass, at + 2 * beat, midi_to_hz(bass_root + 7), 2 * beat * 0.9, round_bass,
-                 bass_shape, gain=0.3)
-
-    string = Timbre([(1, 1.0), (2, 0.5), (3, 0.25), (5, 0.08)])
-    pluck = Envelope(attack=0.004, decay=0.22, sustain=0.0, release=0.15)
-    for index in range(ARPEGGIO_FROM_BAR, len(MELODY)):
-        voicing, _ = CHORD_CYCLE[index % len(CHORD_CYCLE)]
-        notes = [note_to_midi(name) for name in voicing]
-        notes.append(notes[0] + 12)
-        for eighth, pick in enumerate(ARPEGGIO_PATTERN):
-            add_note(harp, index * bar + eighth * beat / 2, midi_to_hz(notes[pick]), 0.3, string,
-                     pluck, gain=0.16)
-
-    return mix([(melody, 0.2), (pad.repeated(cycles), 0.0), (bass.repeated(cycles), 0.0),
-                (harp, -0.35)], channels=2)
+    recipe: Callable[[], list]
+    kind: str
+    lufs: float
+    use: str
+    volume: float = 1.0
+    heard_with: tuple = ()
 
 
-# file name -> (recipe, peak level in dBFS)
-RECIPES = {
-    "click.mp3": (click, EFFECT_PEAK_DBFS),
-    "Button.m4a": (button_pop, EFFECT_PEAK_DBFS),
-    "Button1.mp3": (lets_go_chime, EFFECT_PEAK_DBFS),
-    "magic-chime.mp3": (magic_chime, EFFECT_PEAK_DBFS),
-    "main.mp3": (background_music, MUSIC_PEAK_DBFS),
-    "bandaid add.mp3": (treated_ting, EFFECT_PEAK_DBFS),
-    "nepkin_move.mp3": (rubbing_loop, NOISE_PEAK_DBFS),
-    # Played at a fifth of the effects volume by the game, so mixed as loud
-    # as the other effects.
-    "sparysound.mp3": (spray_loop, NOISE_PEAK_DBFS),
-    "spring.mp3": (spray_spring, EFFECT_PEAK_DBFS),
-    "xray_sound_effect.m4a": (xray_scan, EFFECT_PEAK_DBFS),
-    "shower.mp3": (shower_loop, NOISE_PEAK_DBFS),
+# A click is a few tens of milliseconds long, so its loudest 400 ms is
+# little more than its energy; that is how the ear adds up a sound this
+# short, so two clicks at the same figure sound alike.
+CLICK_LUFS = -25.0
+# Every chime and pop as loud as the others.
+ONE_SHOT_LUFS = -16.0
+# The game plays the music at 0.2, 14 dB down: loud in the file, it is then
+# heard, and sits well under the one-shots.
+MUSIC_LUFS = -16.0
+
+SOUNDS = {
+    "click.mp3": Sound(click, CLICK, CLICK_LUFS, "a tap on every screen but the home screen"),
+    "Button.m4a": Sound(button_pop, CLICK, CLICK_LUFS, "a tap on the home screen"),
+    "Button1.mp3": Sound(lets_go_chime, ONE_SHOT, ONE_SHOT_LUFS, "the play button"),
+    "magic-chime.mp3": Sound(magic_chime, ONE_SHOT, ONE_SHOT_LUFS, "a finished tool or stage"),
+    "main.mp3": Sound(background_music, MUSIC, MUSIC_LUFS, "the background music", volume=0.2),
+    "bandaid add.mp3": Sound(treated_ting, ONE_SHOT, ONE_SHOT_LUFS, "a tool has treated a spot"),
+    # A soft rub; the chime that ends it stands out.
+    "nepkin_move.mp3": Sound(rubbing_loop, LOOP, -20.0, "stage 1: the cotton rubbing",
+                             heard_with=("magic-chime.mp3",)),
+    # The game turns the effects down to 0.2 while the spray plays, so it
+    # is made about as loud as its peak allows, to be heard with the music.
+    "sparysound.mp3": Sound(spray_loop, LOOP, -14.0, "stage 1: the shower spraying", volume=0.2,
+                            heard_with=("magic-chime.mp3",)),
+    "spring.mp3": Sound(spray_spring, ONE_SHOT, ONE_SHOT_LUFS, "stage 2: the spray bottle"),
+    "xray_sound_effect.m4a": Sound(xray_scan, ONE_SHOT, ONE_SHOT_LUFS, "stage 3: the x-ray scan"),
+    # Water under the chime that ends the stage, which may come while the
+    # shower still runs.
+    "shower.mp3": Sound(shower_loop, LOOP, -19.0, "stage 3: the shower running",
+                        heard_with=("magic-chime.mp3",)),
 }
 
-# 80 kbit/s per channel keeps soft synthetic tones clean in both codecs.
+# Lossy encoding moves a peak by a fraction of a dB, so the sounds are made
+# to leave room under these.
+EFFECT_PEAK_CEILING_DBFS = -3.0
+MUSIC_TRUE_PEAK_CEILING_DBTP = -1.0
+# Encoding may move the loudness a little, never this much.
+LOUDNESS_TOLERANCE_LU = 0.5
+# The decoded length may differ from the synthesised one by at most this
+# much (encoders round to frames; gapless decoders trim it back).
+LENGTH_TOLERANCE_SECONDS = 0.03
+
+# Variable bit rate for MP3: LAME at a fixed rate takes some 0.4 dB off the
+# loudness, at this quality it keeps it; its search at level 5 (LAME's own
+# default) encodes twice as fast as ffmpeg's 3, and these soft tones do not
+# need more. 80 kbit/s per channel keeps them clean in AAC.
 ENCODERS = {
-    ".mp3": ["-c:a", "libmp3lame"],
-    ".m4a": ["-c:a", "aac"],
+    ".mp3": lambda channels: ["-c:a", "libmp3lame", "-q:a", "2", "-compression_level", "5"],
+    ".m4a": lambda channels: ["-c:a", "aac", "-b:a", f"{80 * channels}k"],
 }
-KBITS_PER_CHANNEL = 80
 
 
-def encode(ffmpeg, wav_path, output, channels):
-    command = [ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", str(wav_path),
+def interleaved_f32(channels):
+    return np.stack(channels, axis=1).astype("<f4").tobytes()
+
+
+def measured_loudness(sound, levels):
+    return levels.integrated if sound.kind == MUSIC else levels.loudest
+
+
+def mastered(ffmpeg, sound, channels):
+    """The channels scaled so that the sound measures its `lufs`."""
+    levels = measure_samples(ffmpeg, interleaved_f32(channels), len(channels))
+    gain = 10.0 ** ((sound.lufs - measured_loudness(sound, levels)) / 20.0)
+    return [gain * channel for channel in channels]
+
+
+def encode(ffmpeg, channels, output):
+    command = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y",
+               "-f", "f32le", "-ar", str(SAMPLE_RATE), "-ac", str(len(channels)), "-i", "pipe:0",
                "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact",
-               *ENCODERS[output.suffix], "-b:a", f"{KBITS_PER_CHANNEL * channels}k", str(output)]
-    subprocess.run(command, check=True)
+               *ENCODERS[output.suffix](len(channels)), str(output)]
+    subprocess.run(command, input=interleaved_f32(channels), check=True)
 
 
-def decode(ffmpeg, path, channels):
-    """The encoded file read back as interleaved 16-bit samples."""
-    command = [ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-i", str(path),
-               "-f", "s16le", "-ac", str(channels), "-ar", str(SAMPLE_RATE), "-"]
-    samples = array.array("h")
-    samples.frombytes(subprocess.run(command, check=True, capture_output=True).stdout)
-    if sys.byteorder == "big":
-        samples.byteswap()
-    return samples
+def peak_problems(sound, levels):
+    """An encoded sound's peak above its ceiling, as sentences."""
+    if sound.kind == MUSIC and levels.true_peak > MUSIC_TRUE_PEAK_CEILING_DBTP:
+        return [f"true peak {levels.true_peak:.1f} dBTP is above {MUSIC_TRUE_PEAK_CEILING_DBTP} dBTP"]
+    if sound.kind != MUSIC and levels.sample_peak > EFFECT_PEAK_CEILING_DBFS:
+        return [f"peak {levels.sample_peak:.1f} dBFS is above {EFFECT_PEAK_CEILING_DBFS} dBFS"]
+    return []
 
 
-def check(ffmpeg, output, channels):
-    """Fails unless the encoded sound keeps its peak and length; returns a summary."""
-    expected = len(channels[0]) / SAMPLE_RATE
-    decoded = decode(ffmpeg, output, len(channels))
-    seconds = len(decoded) / len(channels) / SAMPLE_RATE
-    peak = max(abs(v) for v in decoded) / 32768
-    peak_dbfs = 20 * math.log10(peak) if peak > 0 else -math.inf
-    problems = []
-    if peak_dbfs > CEILING_DBFS:
-        problems.append(f"peak {peak_dbfs:.2f} dBFS is above {CEILING_DBFS} dBFS")
-    if abs(seconds - expected) > LENGTH_TOLERANCE_SECONDS:
-        problems.append(f"decodes to {seconds:.3f} s instead of {expected:.3f} s")
-    if problems:
-        output.unlink()
-        sys.exit(f"{output.name}: " + "; ".join(problems))
-    return f"{output.name}: {seconds:.3f} s, peak {peak_dbfs:.1f} dBFS"
+def problems(sound, levels, expected_seconds):
+    """What is wrong with an encoded sound's levels, as sentences."""
+    found = peak_problems(sound, levels)
+    loudness = measured_loudness(sound, levels)
+    if loudness is None or abs(loudness - sound.lufs) > LOUDNESS_TOLERANCE_LU:
+        found.append(f"loudness {loudness} LUFS instead of {sound.lufs} LUFS")
+    if abs(levels.seconds - expected_seconds) > LENGTH_TOLERANCE_SECONDS:
+        found.append(f"decodes to {levels.seconds:.3f} s instead of {expected_seconds:.3f} s")
+    return found
 
 
 def main():
@@ -334,20 +290,22 @@ def main():
     args = parser.parse_args()
 
     name = args.output.name
-    if name not in RECIPES:
-        sys.exit(f"{name}: no recipe in {pathlib.Path(__file__).name}; known: {', '.join(RECIPES)}")
+    if name not in SOUNDS:
+        sys.exit(f"{name}: no recipe in {pathlib.Path(__file__).name}; known: {', '.join(SOUNDS)}")
     if args.output.suffix not in ENCODERS:
         sys.exit(f"{name}: no encoder for '{args.output.suffix}'; known: {', '.join(ENCODERS)}")
 
-    recipe, peak_dbfs = RECIPES[name]
-    channels = recipe()
-    normalise(channels, peak_dbfs)
+    sound = SOUNDS[name]
+    channels = sound.recipe()
     args.output.parent.mkdir(parents=True, exist_ok=True)
-    with tempfile.TemporaryDirectory() as work:
-        wav_path = pathlib.Path(work) / (args.output.stem + ".wav")
-        write_wav(wav_path, channels)
-        encode(args.ffmpeg, wav_path, args.output, len(channels))
-    print(check(args.ffmpeg, args.output, channels))
+    encode(args.ffmpeg, mastered(args.ffmpeg, sound, channels), args.output)
+    levels = measure_file(args.ffmpeg, args.output)
+    found = problems(sound, levels, len(channels[0]) / SAMPLE_RATE)
+    if found:
+        args.output.unlink()
+        sys.exit(f"{name}: " + "; ".join(found))
+    print(f"{name}: {levels.seconds:.3f} s, {measured_loudness(sound, levels):.1f} LUFS, "
+          f"peak {levels.sample_peak:.1f} dBFS, true peak {levels.true_peak:.1f} dBTP")
 
 
 if __name__ == "__main__":

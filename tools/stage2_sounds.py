@@ -1,7 +1,7 @@
 """Sound recipes of stage 2 (spots and stitches) for tools/build_sounds.py.
 
 Purpose: one function per sound, each returning the sound's channels as
-build_sounds.py's RECIPES expect; build_sounds.py scales, encodes and checks
+build_sounds.py's SOUNDS expect; build_sounds.py masters, encodes and checks
 them.
 
 Dependencies: tools/synth.py (found the way build_sounds.py finds it: both

@@ -1,15 +1,15 @@
 """Stage 3's sound recipes: the x-ray scan and the shower's loop.
 
 Each recipe returns the sound's channels, as the recipes in build_sounds.py
-do, which lists them in its RECIPES table and scales, encodes and checks
+do, which lists them in its SOUNDS table and masters, encodes and checks
 them.
 
-Dependencies: Python 3 standard library, tools/synth.py.
+Dependencies: Python 3 standard library, numpy, tools/synth.py.
 """
 
-import array
-import math
 import random
+
+import numpy as np
 
 from synth import SINE, Envelope, Timbre, Track, add_noise_bed, add_note, midi_to_hz, mix, note_to_midi
 
@@ -40,9 +40,8 @@ def swelled(samples, cycles, depth, phase):
     """`samples` with their loudness swelling by `depth` (0..1) a whole
     number of `cycles` over the buffer, so that a loop's end still meets
     its start."""
-    length = len(samples)
-    return array.array("d", (value * (1.0 - depth + depth * math.sin(2 * math.pi * cycles * i / length + phase))
-                             for i, value in enumerate(samples)))
+    turns = 2 * np.pi * cycles * np.arange(len(samples)) / len(samples)
+    return samples * (1.0 - depth + depth * np.sin(turns + phase))
 
 
 # The shower's loop: 2.4 s, a whole number of swells and a seamless noise.

@@ -1,25 +1,24 @@
 """Tiny additive synthesiser behind Pedimora's sounds.
 
-Purpose: turn the short recipes in tools/build_sounds.py into sample buffers
-and 16-bit WAV files. A note is a wavetable of a few harmonics shaped by an
-attack / decay / sustain / release envelope; noise is white noise through
-one or more one-pole low-passes, and optionally a one-pole high-pass. Tracks
-that loop wrap every tail past their end back to their start, so the last
-sample flows into the first and the loop is seamless; a noise bed fills a
-looping track with noise that is itself periodic.
+Purpose: turn the short recipes in tools/build_sounds.py into sample
+buffers. A note is a wavetable of a few harmonics shaped by an attack /
+decay / sustain / release envelope; noise is white noise through one or
+more one-pole low-passes, and optionally a one-pole high-pass. Tracks that
+loop wrap every tail past their end back to their start, so the last sample
+flows into the first and the loop is seamless; a noise bed fills a looping
+track with noise that is itself periodic.
 
-Dependencies: Python 3 standard library only.
-Limits: plain Python speed (a 30 s stereo piece takes a few seconds); integer
-harmonics only (no inharmonic bells); one fixed sample rate.
+Dependencies: Python 3 and numpy (Debian's python3-numpy, hence
+/usr/bin/python3). Every buffer is a numpy array and every step works on
+whole arrays; the noise stays that of Python's seeded random.Random, so a
+recipe's seeds mean what they always meant.
+Limits: integer harmonics only (no inharmonic bells); one fixed sample rate.
 """
 
-import array
-import itertools
 import math
-import operator
-import sys
-import wave
 from dataclasses import dataclass
+
+import numpy as np
 
 SAMPLE_RATE = 44100
 
@@ -55,12 +54,9 @@ class Timbre:
         for number, _ in harmonics:
             if number != int(number) or number < 1:
                 raise ValueError(f"harmonic {number} is not a whole number >= 1")
-        table = [
-            sum(amp * math.sin(2 * math.pi * number * i / _TABLE_SIZE) for number, amp in harmonics)
-            for i in range(_TABLE_SIZE)
-        ]
-        peak = max(abs(v) for v in table)
-        self.table = array.array("d", (v / peak for v in table))
+        angle = 2 * np.pi * np.arange(_TABLE_SIZE) / _TABLE_SIZE
+        table = sum(amp * np.sin(number * angle) for number, amp in harmonics)
+        self.table = table / np.abs(table).max()
 
 
 SINE = Timbre([(1, 1.0)])
@@ -74,25 +70,26 @@ class Track:
     """
 
     def __init__(self, seconds, loops=False):
-        self.samples = array.array("d", bytes(8 * round(seconds * SAMPLE_RATE)))
+        self.samples = np.zeros(round(seconds * SAMPLE_RATE))
         self.loops = loops
 
     def repeated(self, times):
         """A track that plays this one `times` over; it loops if this one does."""
         longer = Track(0, loops=self.loops)
-        longer.samples = self.samples * times
+        longer.samples = np.tile(self.samples, times)
         return longer
 
     def add(self, start_seconds, sound):
-        """Adds the samples of `sound` (a list) from start_seconds on."""
-        start, length, written = round(start_seconds * SAMPLE_RATE), len(self.samples), 0
-        while written < len(sound) and (self.loops or start < length):
+        """Adds the samples of `sound` (an array) from start_seconds on."""
+        start, length = round(start_seconds * SAMPLE_RATE), len(self.samples)
+        if self.loops:
             start %= length
-            end = min(start + len(sound) - written, length)
-            self.samples[start:end] = array.array(
-                "d", map(operator.add, self.samples[start:end], sound[written:written + end - start]))
-            written += end - start
-            start = end
+        while len(sound) and start < length:
+            part = sound[:length - start]
+            self.samples[start:start + len(part)] += part
+            if not self.loops:
+                break
+            sound, start = sound[len(part):], 0
 
 
 def midi_to_hz(note):
@@ -113,17 +110,17 @@ def note_to_midi(name):
 
 
 def _envelope_levels(envelope, hold_seconds):
-    """The envelope sample by sample over hold + release, as a list."""
+    """The envelope sample by sample over hold + release."""
     attack = max(1, round(envelope.attack * SAMPLE_RATE))
     hold = max(attack, round(hold_seconds * SAMPLE_RATE))
     release = max(1, round(envelope.release * SAMPLE_RATE))
     fall = math.exp(-1.0 / (envelope.decay * SAMPLE_RATE)) if envelope.decay > 0 else 0.0
     sustain, above = envelope.sustain, 1.0 - envelope.sustain
-    levels = [(i + 1) / attack for i in range(attack)]
-    levels += [sustain + above * fall ** i for i in range(1, hold - attack + 1)]
-    release_from = levels[-1]
-    levels += [release_from * (1.0 - (i + 1) / release) for i in range(release)]
-    return levels
+    rise = np.arange(1, attack + 1) / attack
+    settle = sustain + above * fall ** np.arange(1, hold - attack + 1)
+    release_from = settle[-1] if len(settle) else rise[-1]
+    ramp = release_from * (1.0 - np.arange(1, release + 1) / release)
+    return np.concatenate([rise, settle, ramp])
 
 
 def add_note(track, start_seconds, frequency, hold_seconds, timbre, envelope, gain,
@@ -137,39 +134,56 @@ def add_note(track, start_seconds, frequency, hold_seconds, timbre, envelope, ga
     frequency *= 2.0 ** (detune_cents / 1200.0)
     levels = _envelope_levels(envelope, hold_seconds)
     step = frequency * _TABLE_SIZE / SAMPLE_RATE
+    index = np.arange(len(levels))
     if glide_to and glide_to != frequency:
         # Each sample's step is the last one times `ratio`, so the phase is
         # a geometric sum.
         ratio = (glide_to / frequency) ** (1.0 / len(levels))
-        phases = (step * (ratio ** i - 1.0) / (ratio - 1.0) for i in range(len(levels)))
+        phases = step * (ratio ** index - 1.0) / (ratio - 1.0)
     else:
-        phases = (step * i for i in range(len(levels)))
-    table, mask = timbre.table, _TABLE_SIZE - 1
-    track.add(start_seconds,
-              [gain * level * table[int(phase) & mask] for level, phase in zip(levels, phases)])
+        phases = step * index
+    track.add(start_seconds, gain * levels * timbre.table[phases.astype(np.int64) & (_TABLE_SIZE - 1)])
 
 
 class _NoiseFilter:
     """`poles` one-pole low-passes in a row at cutoff_hz (each one takes
     another 6 dB per octave off above it), then, with highpass_hz, a
-    one-pole high-pass (the signal less its own low-pass there)."""
+    one-pole high-pass (the signal less its own low-pass there).
+
+    The filters are linear and time-invariant, so they are applied as their
+    frequency response to the noise's spectrum: over a period of N samples
+    that is exactly the filters running round and round a loop of N; on a
+    buffer padded with silence to twice its length it is the filters
+    starting at rest (what is left to wrap round is far under one part in
+    a million).
+    """
 
     def __init__(self, cutoff_hz, highpass_hz=None, poles=1):
-        self.low = self._smoothing(cutoff_hz)
-        self.high = self._smoothing(highpass_hz) if highpass_hz else 0.0
-        self.low_states = [0.0] * poles
-        self.high_state = 0.0
+        self.cutoff_hz, self.highpass_hz, self.poles = cutoff_hz, highpass_hz, poles
 
     @staticmethod
-    def _smoothing(hz):
-        return 1.0 - math.exp(-2.0 * math.pi * hz / SAMPLE_RATE)
+    def _one_pole_low(hz, delay):
+        """y[n] = y[n-1] + a (x[n] - y[n-1]) at every frequency, given its
+        one-sample delay e^(-i w)."""
+        smoothing = 1.0 - math.exp(-2.0 * math.pi * hz / SAMPLE_RATE)
+        return smoothing / (1.0 - (1.0 - smoothing) * delay)
 
-    def __call__(self, sample):
-        for pole in range(len(self.low_states)):
-            self.low_states[pole] += self.low * (sample - self.low_states[pole])
-            sample = self.low_states[pole]
-        self.high_state += self.high * (sample - self.high_state)
-        return sample - self.high_state
+    def periodic(self, samples):
+        """`samples` filtered as one period of an endless loop."""
+        delay = np.exp(-2j * np.pi * np.fft.rfftfreq(len(samples)))
+        response = self._one_pole_low(self.cutoff_hz, delay) ** self.poles
+        if self.highpass_hz:
+            response *= 1.0 - self._one_pole_low(self.highpass_hz, delay)
+        return np.fft.irfft(np.fft.rfft(samples) * response, len(samples))
+
+    def from_rest(self, samples):
+        """`samples` filtered from silence, as a one-off sound."""
+        padded = np.concatenate([samples, np.zeros(len(samples))])
+        return self.periodic(padded)[:len(samples)]
+
+
+def _white_noise(rng, count):
+    return np.array([rng.uniform(-1.0, 1.0) for _ in range(count)])
 
 
 def add_noise(track, start_seconds, hold_seconds, envelope, gain, cutoff_hz, rng, highpass_hz=None,
@@ -180,27 +194,22 @@ def add_noise(track, start_seconds, hold_seconds, envelope, gain, cutoff_hz, rng
     also high-passed there, which leaves a band: a rub or a hiss rather
     than a rumble. Two poles keep a long hiss soft at the top.
     """
-    filtered = _NoiseFilter(cutoff_hz, highpass_hz, poles)
-    track.add(start_seconds, [gain * level * filtered(rng.uniform(-1.0, 1.0))
-                              for level in _envelope_levels(envelope, hold_seconds)])
+    levels = _envelope_levels(envelope, hold_seconds)
+    filtered = _NoiseFilter(cutoff_hz, highpass_hz, poles).from_rest(_white_noise(rng, len(levels)))
+    track.add(start_seconds, gain * levels * filtered)
 
 
 def add_noise_bed(track, gain, cutoff_hz, rng, highpass_hz=None, poles=1):
     """Mixes steady filtered noise (filtered as by add_noise) through the
     whole of a looping `track`.
 
-    The white noise is one loop long and the filters run round it twice,
-    keeping only the second round: by then each filter's state where the
-    loop ends is the one it starts from, so the bed has no seam and no
-    fade at the loop point.
+    The white noise is one loop long and filtered as a period of itself,
+    so the bed has no seam and no fade at the loop point.
     """
     if not track.loops:
         raise ValueError("a noise bed needs a looping track")
-    white = [rng.uniform(-1.0, 1.0) for _ in range(len(track.samples))]
-    filtered = _NoiseFilter(cutoff_hz, highpass_hz, poles)
-    for sample in white:
-        filtered(sample)
-    track.add(0.0, [gain * filtered(sample) for sample in white])
+    white = _white_noise(rng, len(track.samples))
+    track.add(0.0, gain * _NoiseFilter(cutoff_hz, highpass_hz, poles).periodic(white))
 
 
 def mix(voices, channels):
@@ -209,8 +218,7 @@ def mix(voices, channels):
     Pan runs from -1 (left) to 1 (right) with constant power, so a voice
     keeps its loudness wherever it sits. Mono ignores pan.
     """
-    length = len(voices[0][0].samples)
-    out = [array.array("d", bytes(8 * length)) for _ in range(channels)]
+    out = np.zeros((channels, len(voices[0][0].samples)))
     for track, pan in voices:
         if channels == 1:
             weights = (1.0,)
@@ -218,32 +226,5 @@ def mix(voices, channels):
             angle = (pan + 1.0) * math.pi / 4.0
             weights = (math.cos(angle) * math.sqrt(2.0), math.sin(angle) * math.sqrt(2.0))
         for c, weight in enumerate(weights):
-            weighted = map(operator.mul, itertools.repeat(weight), track.samples)
-            out[c] = array.array("d", map(operator.add, out[c], weighted))
-    return out
-
-
-def normalise(channels, peak_dbfs):
-    """Scales all channels together so that the loudest sample sits at peak_dbfs."""
-    peak = max(max(abs(v) for v in buffer) for buffer in channels)
-    if peak == 0:
-        raise ValueError("the sound is silent")
-    scale = 10.0 ** (peak_dbfs / 20.0) / peak
-    for buffer in channels:
-        for i in range(len(buffer)):
-            buffer[i] *= scale
-
-
-def write_wav(path, channels):
-    """Writes float channels (-1..1) as interleaved 16-bit PCM."""
-    frames = array.array("h", bytes(2 * len(channels) * len(channels[0])))
-    for c, buffer in enumerate(channels):
-        for i, value in enumerate(buffer):
-            frames[i * len(channels) + c] = max(-32767, min(32767, round(value * 32767)))
-    if sys.byteorder == "big":
-        frames.byteswap()  # WAV samples are little-endian
-    with wave.open(str(path), "wb") as out:
-        out.setnchannels(len(channels))
-        out.setsampwidth(2)
-        out.setframerate(SAMPLE_RATE)
-        out.writeframes(frames.tobytes())
+            out[c] += weight * track.samples
+    return list(out)
