@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <vector>
 
+#include "bridge/gate_rules.h"
 #include "engine/image.h"
 #include "run_binary.h"
 
@@ -21,21 +23,45 @@ bool hasLine(const std::string& text, const std::string& line) {
 }
 
 TEST(PedimoraBinary, BadOptionsPrintUsageAndFail) {
-    for (const char* arguments : {"--fast", "--size 12", "--headless", "--until"}) {
+    for (const char* arguments : {"--fast", "--size 12", "--headless", "--until",
+                                  "--headless --until 1 --screenshot 2:/tmp/late.png"}) {
         const BinaryRun run = runPedimora(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_NE(run.err.find("usage: pedimora"), std::string::npos) << arguments;
     }
 }
 
-TEST(PedimoraBinary, BadReplayLineFailsNamingTheLine) {
+TEST(PedimoraBinary, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* arguments : {"--help", "-h"}) {
+        const BinaryRun run = runPedimora(arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments;
+        EXPECT_EQ(run.out.rfind("usage: pedimora", 0), 0u) << arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find("--replay FILE"), std::string::npos) << arguments;
+    }
+}
+
+// A replay that cannot be played is a bad argument, like a bad option: exit
+// 2, saying which line or which path.
+TEST(PedimoraBinary, BadReplaysFailNamingTheLineOrThePath) {
     char path[] = "/tmp/pedimora-replay-XXXXXX";
     close(mkstemp(path));
-    std::ofstream(path) << "# fine\n0.5 down 10 10\n0.7 jump 10 10\n";
-    const BinaryRun run = runPedimora(std::string("--headless --until 1 --replay ") + path);
+    const struct {
+        const char* text;  // null: the replay is a directory
+        std::string expected;
+    } cases[] = {
+        {"# fine\n0.5 down 10 10\n0.7 jump 10 10\n", std::string(path) + ": line 3: event must be"},
+        {"0.5 down 10 10 3\n0.6 up 10 10 12345678901\n",
+         std::string(path) + ": line 2: finger \"12345678901\""},
+        {nullptr, "/tmp is a directory, not a replay file"},
+    };
+    for (const auto& c : cases) {
+        if (c.text) std::ofstream(path) << c.text;
+        const BinaryRun run =
+            runPedimora(std::string("--headless --until 1 --replay ") + (c.text ? path : "/tmp"));
+        EXPECT_EQ(run.exitCode, 2) << c.expected;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+    }
     std::remove(path);
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
 }
 
 TEST(PedimoraBinary, ReplayFromHomeToTheLegsAndBackIsTraced) {
@@ -129,7 +155,7 @@ std::string withoutTouchPoints(const std::string& trace) {
     return kept;
 }
 
-TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtTwoSizes) {
+TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtEverySize) {
     const struct {
         const char* replay;
         const char* lastScene;
@@ -140,7 +166,7 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtTwoSizes) {
     };
     for (const auto& game : games) {
         std::string firstTrace;
-        for (const char* size : {"768x1024", "1080x1920"}) {
+        for (const char* size : {"768x1024", "600x800", "1080x1920", "1536x2048"}) {
             SCOPED_TRACE(std::string(game.replay) + " at " + size);
             const BinaryRun run = runPedimora(std::string("--headless --size ") + size +
                                               " --until 104 --trace --replay " + kReplays + game.replay);
@@ -169,6 +195,24 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtTwoSizes) {
     }
 }
 
+// What --record writes plays the same game again: every event in the frame
+// it came in (a down and its up in neighbouring frames stay apart), at the
+// size it was recorded at and at another.
+TEST(PedimoraBinary, ARecordedRunReplaysTheSameTraceAtItsSizeAndAnother) {
+    char recording[] = "/tmp/pedimora-recording-XXXXXX";
+    close(mkstemp(recording));
+    const std::string play = " --headless --until 104 --trace --replay ";
+    const BinaryRun recorded = runPedimora("--size 768x1024 --record " + std::string(recording) + play +
+                                           kReplays + "whole_game_leg2.replay");
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const BinaryRun again = runPedimora("--size 768x1024" + play + recording);
+    EXPECT_EQ(again.out, recorded.out);
+    const BinaryRun elsewhere = runPedimora("--size 600x800" + play + recording);
+    EXPECT_EQ(withoutTouchPoints(elsewhere.out), withoutTouchPoints(recorded.out));
+    EXPECT_EQ(events(elsewhere.out, {"scene "}).back(), "scene LevelScreen");
+    std::remove(recording);
+}
+
 TEST(PedimoraBinary, ScreenshotShowsTheScene) {
     char path[] = "/tmp/pedimora-shot-XXXXXX.png";
     close(mkstemps(path, 4));
@@ -187,6 +231,13 @@ TEST(PedimoraBinary, ScreenshotShowsTheScene) {
     EXPECT_GT(lit, shot.pixels.size() / 8);
 }
 
+TEST(PedimoraBinary, AScreenshotThatCannotBeWrittenFailsTheRunSayingWhere) {
+    const BinaryRun run = runPedimora("--headless --until 1 --screenshot 0.5:/nonexistent-folder/shot.png");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("pedimora: screenshot /nonexistent-folder/shot.png: cannot open"), std::string::npos)
+        << run.err;
+}
+
 TEST(PedimoraBinary, SceneDumpListsNamedNodesInDesignUnits) {
     const BinaryRun run = runPedimora("--headless --until 1 --size 384x512 --dump-scene 0.5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -199,6 +250,111 @@ TEST(PedimoraBinary, SceneDumpListsNamedNodesInDesignUnits) {
                            "\"box\": [0.0, 0.0, 768.0, 1024.0]"),
               std::string::npos)
         << run.out;
+}
+
+// Leg 3's whole game up to the result screen's share tap at 101 s, then
+// `more` replay lines, in a file that lives as long as the object.
+class ReplayToShare {
+public:
+    explicit ReplayToShare(const std::string& more) {
+        close(mkstemp(path_));
+        std::ifstream game(kReplays + "whole_game_leg3.replay");
+        std::ofstream out(path_);
+        for (std::string line; std::getline(game, line);)
+            if (line.rfind("102.", 0) != 0) out << line << "\n";  // not the level button's tap after it
+        out << more;
+    }
+    ~ReplayToShare() { std::remove(path_); }
+    std::string path() const { return path_; }
+
+private:
+    char path_[32] = "/tmp/pedimora-replay-XXXXXX";
+};
+
+// What a replay's author reads off a scene dump of the gate: the digits of
+// its words, from their pictures, and the middle of each key, by its digit.
+struct GateInDump {
+    std::vector<int> words;
+    std::map<int, std::pair<float, float>> keys;
+};
+
+GateInDump readGate(const std::string& dump) {
+    GateInDump gate;
+    static const std::regex word(
+        R"re("name": "gateWord\[\d\]", "class": "Sprite", "picture": "gate_word_(\d)\.png")re");
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), word); it != std::sregex_iterator(); ++it)
+        gate.words.push_back(std::stoi((*it)[1]));
+    static const std::regex key(
+        R"re("name": "gateKey\[(\d)\]", "class": "Sprite", "picture": "gate_key\.png", "box": \[([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\])re");
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), key); it != std::sregex_iterator(); ++it)
+        gate.keys[std::stoi((*it)[1])] = {std::stof((*it)[2]) + std::stof((*it)[4]) / 2,
+                                          std::stof((*it)[3]) + std::stof((*it)[5]) / 2};
+    return gate;
+}
+
+// Taps on the keys, from 101.7 s on, 0.2 s apart.
+std::string tapsOn(const GateInDump& gate, const std::vector<int>& digits) {
+    std::string lines;
+    double time = 101.7;
+    for (int digit : digits) {
+        const auto [x, y] = gate.keys.at(digit);
+        char tap[96];
+        std::snprintf(tap, sizeof tap, "%.3f down %.0f %.0f\n%.3f up %.0f %.0f\n", time, x, y, time + 0.05, x,
+                      y);
+        lines += tap;
+        time += 0.2;
+    }
+    return lines;
+}
+
+TEST(PedimoraBinary, WithGateAHeadlessShareAsksANumberFromTheSeedAndTracesThePageThatWouldOpen) {
+    constexpr std::uint32_t kSeed = 5;
+    bridge::GateRules rules(kSeed);
+    ASSERT_TRUE(rules.open(0));
+    const std::vector<int> asked(rules.asked().begin(), rules.asked().end());
+    const std::string options = " --headless --gate --seed " + std::to_string(kSeed) + " --trace --replay ";
+    const std::string page =
+        "bridge openLink "
+        "\"https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fpedimora.example%2Fget\"";
+    for (const char* size : {"768x1024", "1080x1920"}) {
+        SCOPED_TRACE(size);
+        const ReplayToShare toShare("");
+        const BinaryRun shown = runPedimora(std::string("--size ") + size +
+                                            " --until 101.6 --dump-scene 101.5" + options + toShare.path());
+        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        const GateInDump gate = readGate(shown.out);
+        EXPECT_EQ(gate.words, asked);
+        ASSERT_EQ(gate.keys.size(), 10u) << shown.out;
+
+        const ReplayToShare answered(tapsOn(gate, gate.words));
+        const BinaryRun run =
+            runPedimora(std::string("--size ") + size + " --until 103" + options + answered.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const char* click :
+             {"\n101.700 effect click.mp3 ", "\n101.900 effect click.mp3 ", "\n102.100 effect click.mp3 "})
+            EXPECT_NE(run.out.find(click), std::string::npos) << "a click on every key";
+        EXPECT_EQ(events(run.out, {"bridge openLink", "log bridge: the share page"}),
+                  (std::vector<std::string>{page, "log bridge: the share page was opened"}));
+    }
+
+    // A wrong answer opens nothing; without --gate there is no gate to answer.
+    std::vector<int> wrong = asked;
+    wrong[1] = (wrong[1] + 1) % 10;
+    const ReplayToShare toShare("");
+    const GateInDump gate = readGate(
+        runPedimora("--size 768x1024 --until 101.6 --dump-scene 101.5" + options + toShare.path()).out);
+    const ReplayToShare answeredWrong(tapsOn(gate, wrong));
+    const BinaryRun wrongRun = runPedimora("--size 768x1024 --until 103" + options + answeredWrong.path());
+    EXPECT_TRUE(hasLine(wrongRun.out,
+                        "102.100 log bridge: a wrong answer to the parental gate; a new number is asked"))
+        << wrongRun.out;
+    EXPECT_TRUE(events(wrongRun.out, {"bridge openLink"}).empty());
+    const ReplayToShare answeredRight(tapsOn(gate, asked));
+    const BinaryRun ungated = runPedimora(
+        "--size 768x1024 --until 103 --headless --seed 5 --trace --replay " + answeredRight.path());
+    EXPECT_TRUE(events(ungated.out, {"bridge openLink", "log bridge: the parental gate"}).empty())
+        << ungated.out;
+    EXPECT_EQ(events(ungated.out, {"bridge share "}).size(), 1u);
 }
 
 }  // namespace

@@ -11,10 +11,6 @@ if ! command -v xvfb-run >/dev/null; then
   echo "xvfb-run is missing (Debian package xvfb): tools/setup-debian installs it" >&2
   exit 1
 fi
-# The display and GL drivers that SDL loads keep allocations past exit and
-# some are unloaded before the leak check can name them; our own code's
-# leaks are checked by the headless tests, so none are looked for here.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 out=$(xvfb-run -a -s "-screen 0 1024x1024x24" "$binary" --until 2 --trace --screenshot "1:$shot")
 echo "$out" | grep -q "^0.000 scene HelloWorld$" || { echo "no scene in the trace:"; echo "$out"; exit 1; }
 [ -s "$shot" ] || { echo "no screenshot written"; exit 1; }
