@@ -1,13 +1,16 @@
 // One frame of a busy synthetic scene: 1,000 sprites with running actions
 // and two particle systems of 500 particles.
 //
-//   UpdateFrame   the game side of a frame (calls, actions, particles);
-//                 its "x_real_time" counter is how many times faster than
-//                 real time a headless run of the scene goes.
-//   DrawFrame     our draw of that frame into a 768x1024 off-screen surface.
-//   DrawFrameRaw  the same quads drawn by raw SDL_RenderGeometry calls, one
-//                 per texture batch, into the same kind of surface: the
-//                 floor that DrawFrame is measured against.
+//   UpdateFrame   the game side of a frame (calls, actions, particles) and
+//                 the draw list built from it; its "x_real_time" counter is
+//                 how many times faster than real time the scene goes.
+//   DrawFrame     our draw of that list into a 768x1024 off-screen frame.
+//   DrawFrameRaw  the floor DrawFrame is measured against: a plain SDL
+//                 program drawing the same quads, its textures made by
+//                 SDL_CreateTextureFromSurface from the whole pictures, its
+//                 vertices made once, one SDL_RenderGeometry call a batch,
+//                 into an ARGB8888 surface (a window's format) with SDL's
+//                 software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -79,7 +82,11 @@ struct BusyScene {
 
 void UpdateFrame(benchmark::State& state) {
     BusyScene busy;
-    for (auto _ : state) busy.director.tick(kFrame);
+    DrawList drawList;
+    for (auto _ : state) {
+        busy.director.tick(kFrame);
+        busy.director.buildDrawList(drawList);
+    }
     state.counters["x_real_time"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
 }
@@ -98,12 +105,30 @@ void DrawFrame(benchmark::State& state) {
 }
 BENCHMARK(DrawFrame)->Unit(benchmark::kMicrosecond);
 
+// The whole picture as an SDL surface, as a plain program would load it:
+// the file's stored part in a transparent frame of the picture's size.
+SDL_Surface* wholePicture(const Texture& texture) {
+    const Image& stored = texture.pixels();
+    const PixelRect at = texture.storedRect();
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(texture.size().width),
+                                       static_cast<int>(texture.size().height), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* part =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(stored.pixels.data()), stored.width,
+                                           stored.height, 32, stored.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+    SDL_Rect place{at.x, at.y, at.width, at.height};
+    SDL_BlitSurface(part, nullptr, whole, &place);
+    SDL_FreeSurface(part);
+    return whole;
+}
+
 void DrawFrameRaw(benchmark::State& state) {
     BusyScene busy;
     DrawList drawList;
     busy.director.buildDrawList(drawList);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 768, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     std::map<const Texture*, SDL_Texture*> textures;
     std::vector<SDL_Vertex> vertices;
@@ -116,10 +141,9 @@ void DrawFrameRaw(benchmark::State& state) {
         indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 3, q * 4 + 1, q * 4 + 2, q * 4 + 3});
     for (const DrawList::Batch& batch : drawList.batches()) {
         if (batch.texture == nullptr || textures.count(batch.texture)) continue;
-        const Image& image = batch.texture->image();
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                           image.height);
-        SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
+        SDL_Surface* picture = wholePicture(*batch.texture);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, picture);
+        SDL_FreeSurface(picture);
         SDL_SetTextureBlendMode(t, batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         textures[batch.texture] = t;
     }
