@@ -1,0 +1,30 @@
+#include "engine/backend/web/letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Letterbox fitLetterbox(int canvasWidth, int canvasHeight, Size visible) {
+    Letterbox box;
+    box.visible = visible;
+    if (canvasWidth <= 0 || canvasHeight <= 0 || visible.width <= 0 || visible.height <= 0) return box;
+    const float scale = std::min(canvasWidth / visible.width, canvasHeight / visible.height);
+    // The side that fits exactly must fill the canvas exactly: rounding
+    // could otherwise leave a one-pixel bar, or overflow by one.
+    box.width = std::min(canvasWidth, static_cast<int>(std::lround(visible.width * scale)));
+    box.height = std::min(canvasHeight, static_cast<int>(std::lround(visible.height * scale)));
+    box.left = (canvasWidth - box.width) / 2;
+    box.top = (canvasHeight - box.height) / 2;
+    return box;
+}
+
+Vec2 Letterbox::toPoints(Vec2 canvasPixel) const {
+    if (empty()) return {};
+    const float x = (canvasPixel.x - static_cast<float>(left)) * visible.width / static_cast<float>(width);
+    const float fromTop =
+        (canvasPixel.y - static_cast<float>(top)) * visible.height / static_cast<float>(height);
+    return {x, visible.height - fromTop};
+}
+
+}  // namespace engine

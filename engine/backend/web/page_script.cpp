@@ -1,0 +1,54 @@
+#include "engine/backend/web/page_script.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/scene_dump.h"
+
+namespace {
+
+EM_JS(char*, queryOfThePage, (), { return allocateUTF8(window.location.search); });
+
+EM_JS(void, callOnFinished, (int exitCode), {
+    if (Module['onFinished']) Module['onFinished'](exitCode);
+});
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pedimora_web_log(const char* text) { engine::log("%s", text); }
+
+// The text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pedimora_scene_json() {
+    static std::string json;
+    const engine::Director* director = engine::Director::current();
+    const engine::Scene* scene = director != nullptr ? director->shownScene() : nullptr;
+    json = scene != nullptr ? engine::dumpSceneJson(*scene, director->visibleSize()) : "null";
+    return json.c_str();
+}
+
+// Seconds of game time; -1 before the game has started.
+EMSCRIPTEN_KEEPALIVE double pedimora_game_time() {
+    const engine::Director* director = engine::Director::current();
+    return director != nullptr ? director->time() : -1;
+}
+
+}  // extern "C"
+
+namespace engine {
+
+std::string pageQuery() {
+    char* query = queryOfThePage();
+    std::string text = query;
+    std::free(query);
+    return text;
+}
+
+void tellPageFinished(int exitCode) { callOnFinished(exitCode); }
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// page_script.h - what the game and the page's JavaScript tell each other.
+//
+// The page's script (site/page.js) reads the game through these, for its
+// tests and for the player: Module.ccall("pedimora_scene_json", "string")
+// gives the shown scene as scene_dump.h writes it, in design units, and
+// pedimora_game_time the seconds of game time since launch; the
+// standard output (the trace, with trace=1, and the scene dumps) and the
+// standard error (the log) reach Module.print and Module.printErr line by
+// line; Module.onFinished(exitCode) is called when a run ends (at --until,
+// or at once on a bad option). The browser parts' JavaScript writes to the
+// engine's log through pedimora_web_log(text).
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The page address's query, "?size=768x1024&trace=1", or "".
+std::string pageQuery();
+// Calls Module.onFinished(exitCode), when the page has set it.
+void tellPageFinished(int exitCode);
+
+}  // namespace engine

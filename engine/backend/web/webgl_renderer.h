@@ -1,0 +1,83 @@
+// webgl_renderer.h - draws the engine's draw lists on a page's canvas with
+// WebGL.
+//
+// WebGL 2 where the browser has it, else WebGL 1. The drawing uses only what
+// both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same:
+// one draw call per batch of the draw list (quads that share a texture and a
+// blend mode), split only when a batch passes 16384 quads. Pictures are
+// uploaded on first use and kept, keyed by the texture's serial number,
+// until the texture itself is gone; of a trimmed picture (texture.h) only
+// the stored pixels are uploaded, and each quad is drawn on them alone.
+// Blending is the desktop's: ordinary see-through drawing, or light added
+// for sparkles; the picture is opaque, black where nothing is drawn.
+//
+// Each frame the canvas's drawing buffer takes the canvas's size on the page
+// times the device pixel ratio, and the visible size is letterboxed into it
+// (letterbox.h): sharp on a phone, with bars where the shapes differ.
+//
+// Limits: one renderer per canvas, on the main thread. A context the browser
+// takes back (under memory pressure) is not restored; the canvas then keeps
+// its last picture and the game goes on unseen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/web/letterbox.h"
+#include "engine/draw_list.h"
+#include "engine/geometry.h"
+#include "engine/image.h"
+#include "engine/view.h"
+
+namespace engine {
+
+class WebGlRenderer {
+public:
+    // On the canvas that the CSS selector names ("#canvas"). The attributes
+    // ask for depth and stencil buffers as the application wants them; the
+    // colour is always opaque, so the page never shows through. Null when
+    // the browser gives no WebGL at all, or (logged) when its shaders fail.
+    static std::unique_ptr<WebGlRenderer> create(const std::string& canvasSelector,
+                                                 const ContextAttributes& attributes);
+    ~WebGlRenderer();
+    WebGlRenderer(const WebGlRenderer&) = delete;
+    WebGlRenderer& operator=(const WebGlRenderer&) = delete;
+
+    // Clears the canvas to black and draws the list into the letterbox of
+    // the visible size (points). The browser shows it when the frame's
+    // callback returns.
+    void draw(const DrawList& drawList, Size visible);
+    // The picture inside the letterbox as drawn so far this frame, at the
+    // canvas's resolution. Only within the frame callback that drew it: the
+    // browser does not keep a frame's buffer once it is shown.
+    bool readPixels(Image* image);
+
+private:
+    struct Gl;
+    // A picture's copy on the GPU, for as long as its texture lives.
+    struct Upload {
+        std::weak_ptr<const Texture> texture;
+        unsigned copy;  // 0: it could not be uploaded
+    };
+
+    WebGlRenderer(std::string canvasSelector, int context);
+    bool setUp();
+    void fitCanvas(Size visible);
+    unsigned textureFor(const Texture* texture);
+    void dropUnusedCopies();
+    // The list's vertices as drawn: a trimmed picture's quads clipped to
+    // its stored pixels.
+    const std::vector<Vertex>& verticesToDraw(const DrawList& drawList);
+
+    std::string canvasSelector_;
+    int context_;
+    std::unique_ptr<Gl> gl_;
+    Letterbox letterbox_;
+    std::unordered_map<std::uint64_t, Upload> textures_;
+    std::vector<Vertex> clipped_;
+};
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+// harness.mjs - what the site's tests share: the built site served on
+// 127.0.0.1, Debian's Chromium driven by playwright-core, the game's page
+// opened with options in its address, and places on the page found from the
+// game's own scene dump.
+//
+// The site is build/web/site (PEDIMORA_SITE names another), the native game
+// build/default/pedimora (PEDIMORA_NATIVE), for the tests that compare the
+// two.
+import {spawnSync} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+import {chromiumFlags, findChromium} from '../chromium.mjs';
+import {startStaticServer} from '../static-server.mjs';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+export const siteDir = path.resolve(top, process.env.PEDIMORA_SITE ?? 'build/web/site');
+export const nativeGame = path.resolve(top, process.env.PEDIMORA_NATIVE ?? 'build/default/pedimora');
+export const replaysDir = path.join(top, 'tests/replays');
+export const designSize = {width: 768, height: 1024};
+
+// The site, and the repository's replays under /replays/ for the runs that
+// play one. extraMounts adds more: {'/native/': folder}.
+export async function serveSite(extraMounts = {}) {
+    return startStaticServer({'/': siteDir, '/replays/': replaysDir, ...extraMounts});
+}
+
+// A browser of its own for each test file. Sound is held until a touch, as
+// on a first visit to a site, unless autoplay is asked for. Playwright lets
+// every page open tabs as it likes unless popupBlocking asks for the
+// browser's own rule.
+export async function launchBrowser({autoplay = false, popupBlocking = false, args = []} = {}) {
+    return chromium.launch({
+        executablePath: findChromium(),
+        args: [...chromiumFlags, ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []), ...args],
+        ignoreDefaultArgs: popupBlocking ? ['--disable-popup-blocking'] : [],
+        timeout: 60_000,
+    });
+}
+
+// Kept between runs of the browser, for the tests of what the browser keeps.
+export async function launchPersistentBrowser(profileDir, {autoplay = false} = {}) {
+    return chromium.launchPersistentContext(profileDir, {
+        executablePath: findChromium(),
+        args: [...chromiumFlags, ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : [])],
+        ...phone,
+        timeout: 60_000,
+    });
+}
+
+// A portrait tablet-like window: 384x512 CSS pixels at twice the density, a
+// 768x1024 canvas; the game's 768x1024 points then fill it exactly.
+export const phone = {hasTouch: true, viewport: {width: 384, height: 512}, deviceScaleFactor: 2};
+
+export function temporaryFolder(name) {
+    const folder = mkdtempSync(path.join(tmpdir(), `pedimora-${name}-`));
+    return {folder, remove: () => rmSync(folder, {recursive: true, force: true})};
+}
+
+// Opens the game with the query's options (trace=1 unless said otherwise;
+// `search` gives the whole query instead, for repeated options) and waits
+// for the line of its output `waitFor`, the first scene unless said
+// otherwise. Script errors on the page are kept in page.problems.
+export async function openGame(context, url, query = {}, {waitFor = 'scene HelloWorld', search} = {}) {
+    const page = await context.newPage();
+    page.setDefaultTimeout(30_000);
+    page.problems = [];
+    page.on('pageerror', (error) => page.problems.push(String(error)));
+    search ??= new URLSearchParams({trace: '1', ...query}).toString();
+    await page.goto(`${url}index.html?${search}`);
+    if (waitFor) await waitForOutput(page, waitFor);
+    return page;
+}
+
+// Reads the page without counting as the player: Playwright's own
+// evaluate() runs as a user gesture, which lets a held AudioContext start.
+// `expression` is JavaScript whose value comes back (JSON-like).
+export async function readQuietly(page, expression) {
+    const cdp = await page.context().newCDPSession(page);
+    try {
+        const {result, exceptionDetails} = await cdp.send('Runtime.evaluate',
+            {expression, returnByValue: true, awaitPromise: true, userGesture: false});
+        if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
+        return result.value;
+    } finally {
+        await cdp.detach();
+    }
+}
+
+// Waits until a line of the game's standard output holds `text`.
+export async function waitForOutput(page, text, timeout = 30_000) {
+    await page.waitForFunction((wanted) => window.pedimora.output.some((line) => line.includes(wanted)), text,
+        {timeout, polling: 50});
+}
+
+export async function output(page) {
+    return page.evaluate(() => window.pedimora.output.slice());
+}
+
+// Lines of the trace from the first whose event starts with `event`.
+export function linesFrom(lines, event) {
+    const first = lines.findIndex((line) => line.slice(line.indexOf(' ') + 1).startsWith(event));
+    return first < 0 ? [] : lines.slice(first);
+}
+
+// The node of the shown scene with this name (scene_dump.h), or null.
+export async function sceneNode(page, name) {
+    const scene = await page.evaluate(() => window.pedimora.sceneJson());
+    const find = (node) => {
+        if (node.name === name) return node;
+        for (const child of node.children) {
+            const found = find(child);
+            if (found) return found;
+        }
+        return null;
+    };
+    return scene && find(scene);
+}
+
+export function centre(node) {
+    const [x, y, width, height] = node.box;
+    return {x: x + width / 2, y: y + height / 2};
+}
+
+// A place in design units (768x1024, y up) as the page's CSS pixels, worked
+// out here from the canvas's place on the page and the game's visible size,
+// independently of the game's own letterbox: a touch sent there must land
+// on what the scene dump shows there.
+export async function designToPage(page, design, visible) {
+    const canvas = await page.evaluate(() => {
+        const rect = document.getElementById('canvas').getBoundingClientRect();
+        return {left: rect.left, top: rect.top, width: rect.width, height: rect.height};
+    });
+    const scale = Math.min(canvas.width / visible.width, canvas.height / visible.height);
+    const left = canvas.left + (canvas.width - visible.width * scale) / 2;
+    const top = canvas.top + (canvas.height - visible.height * scale) / 2;
+    const points = {x: design.x * visible.width / designSize.width, y: design.y * visible.height / designSize.height};
+    return {x: left + points.x * scale, y: top + (visible.height - points.y) * scale};
+}
+
+// The native game's standard output and error for these options, as lines.
+export function runNative(args) {
+    const run = spawnSync(nativeGame, args, {encoding: 'utf8', maxBuffer: 64 << 20});
+    if (run.error) throw run.error;
+    const lines = (text) => text.split('\n').filter((line, i, all) => line !== '' || i < all.length - 1);
+    return {status: run.status, output: lines(run.stdout), log: lines(run.stderr)};
+}
+
+// Compares two PNG pictures of the same size (Buffers) in the page, which
+// decodes them: the mean difference per channel (0..255) and the share of
+// pixels with a channel more than 48 apart. Null sizes when they differ.
+export async function comparePictures(page, first, second) {
+    return page.evaluate(async ([a, b]) => {
+        const decode = async (base64) => {
+            const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+            const context = canvas.getContext('2d');
+            context.drawImage(bitmap, 0, 0);
+            return context.getImageData(0, 0, bitmap.width, bitmap.height);
+        };
+        const [x, y] = [await decode(a), await decode(b)];
+        if (x.width !== y.width || x.height !== y.height) {
+            return {sizes: [`${x.width}x${x.height}`, `${y.width}x${y.height}`], meanDifference: null};
+        }
+        let sum = 0;
+        let far = 0;
+        for (let i = 0; i < x.data.length; i += 4) {
+            let worst = 0;
+            for (let c = 0; c < 3; ++c) {
+                const difference = Math.abs(x.data[i + c] - y.data[i + c]);
+                sum += difference;
+                worst = Math.max(worst, difference);
+            }
+            if (worst > 48) ++far;
+        }
+        const pixels = x.data.length / 4;
+        return {sizes: [`${x.width}x${x.height}`], meanDifference: sum / (pixels * 3), farShare: far / pixels};
+    }, [first.toString('base64'), second.toString('base64')]);
+}
+
+// The colours of a PNG (a Buffer) at places given in its pixels.
+export async function pictureColours(page, png, places) {
+    return page.evaluate(async ([base64, at]) => {
+        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext('2d');
+        context.drawImage(bitmap, 0, 0);
+        return at.map(({x, y}) => Array.from(context.getImageData(x, y, 1, 1).data));
+    }, [png.toString('base64'), places]);
+}
+
+// A file of the program's file system (a screenshot the run saved), as a Buffer.
+export async function programFile(page, file) {
+    const base64 = await page.evaluate((name) => {
+        const bytes = Module.FS.readFile(name);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+    }, file);
+    return Buffer.from(base64, 'base64');
+}
+
+export async function waitForExit(page, timeout = 60_000) {
+    await page.waitForFunction(() => window.pedimora.exitCode !== null, null, {timeout, polling: 100});
+    return page.evaluate(() => window.pedimora.exitCode);
+}
+
+// Fingers on the page through the DevTools protocol, as a touch screen
+// sends them: touchStart and touchMove list every finger that is down, and
+// Chromium works out which one is new or moved; touchEnd lists the fingers
+// that lift (an empty list would lift them all). Places in CSS pixels; ids
+// become the browser's touch identifiers.
+export class TouchScreen {
+    constructor(cdp) {
+        this.cdp = cdp;
+        this.down = new Map();
+    }
+
+    static async on(page) {
+        return new TouchScreen(await page.context().newCDPSession(page));
+    }
+
+    points() {
+        return [...this.down].map(([id, at]) => ({id, x: at.x, y: at.y}));
+    }
+
+    async start(id, at) {
+        this.down.set(id, at);
+        await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: this.points()});
+    }
+
+    async move(id, at) {
+        this.down.set(id, at);
+        await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: this.points()});
+    }
+
+    async end(id) {
+        const at = this.down.get(id);
+        this.down.delete(id);
+        await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: [{id, x: at.x, y: at.y}]});
+    }
+
+    async tap(id, at) {
+        await this.start(id, at);
+        await this.end(id);
+    }
+}
+
+// The game's replay file format, read back: {time, event, x, y, finger}.
+export function readReplay(text) {
+    return text.split('\n').filter((line) => line && !line.startsWith('#')).map((line) => {
+        const [time, event, x, y, finger = '0'] = line.split(' ');
+        return {time: Number(time), event, x: Number(x), y: Number(y), finger: Number(finger)};
+    });
+}

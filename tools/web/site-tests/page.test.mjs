@@ -1,0 +1,155 @@
+// The game's page: the same launch as the native game, drawn like the
+// native renderer at the device's resolution and letterboxed, held still
+// under the fingers, and a run that cannot start says why.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {
+    comparePictures, launchBrowser, openGame, phone, pictureColours, programFile, replaysDir, runNative,
+    serveSite, temporaryFolder, waitForExit,
+} from './harness.mjs';
+
+let server;
+let browser;
+before(async () => {
+    server = await serveSite();
+    browser = await launchBrowser({autoplay: true});
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+async function newContext(options = phone) {
+    return browser.newContext(options);
+}
+
+test('the launch traces and logs in the page as in the native game, on the real clock', async () => {
+    const context = await newContext();
+    const page = await openGame(context, server.url, {size: '768x1024', until: '3'});
+    assert.equal(await waitForExit(page), 0);
+    const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
+    const native = runNative(['--headless', '--until', '3', '--trace', '--size', '768x1024']);
+    assert.deepEqual(game.output, native.output);
+    assert.deepEqual(game.log, native.log);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+});
+
+// The virtual clock in the page plays a whole game as fast as it can, and
+// it must be the very game the native headless run plays.
+test('the whole game for leg 3 on the virtual clock traces as the native headless run, line for line', async () => {
+    const context = await newContext();
+    const page = await openGame(context, server.url, {size: '1080x1920', headless: '1', until: '104',
+        replay: 'replays/whole_game_leg3.replay', 'dump-scene': '60'}, {waitFor: null});
+    assert.equal(await waitForExit(page, 120_000), 0);
+    const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
+    const native = runNative(['--headless', '--trace', '--size', '1080x1920', '--until', '104', '--dump-scene', '60',
+        '--replay', path.join(replaysDir, 'whole_game_leg3.replay')]);
+    assert.ok(native.output.some((line) => line.endsWith("scene ShowScreen")), "the whole game, to its result");
+    assert.deepEqual(game.output, native.output);
+    assert.deepEqual(game.log, native.log);
+    await context.close();
+});
+
+// The native game's software renderer and the browser's WebGL (SwiftShader
+// here) smooth pictures a little differently, but a picture upside down,
+// mirrored, in the wrong colours or blended wrongly (premultiplied, say) is
+// far off: 0.4 and 1.6 on average here, where premultiplied blending gives
+// 36. Two frames of a whole game: the home screen, and stage 1 with a
+// tool's sparkles on the leg.
+const frames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
+for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', flags: ['--disable-webgl2']}]) {
+    test(`${name} draws as the native renderer does`, async () => {
+        const own = flags.length ? await launchBrowser({autoplay: true, args: flags}) : browser;
+        const work = temporaryFolder('picture');
+        try {
+            const context = await own.newContext(phone);
+            const run = ['--size', '768x1024', '--until', '13.7', '--replay'];
+            const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
+                replay: 'replays/whole_game_leg1.replay'});
+            for (const {time} of frames) query.append('screenshot', `${time}:/frame-${time}.png`);
+            const page = await openGame(context, server.url, {}, {waitFor: null,
+                search: query.toString()});
+            assert.equal(await waitForExit(page), 0);
+            // A canvas gives back the context it has, and no other kind.
+            const version = await page.evaluate(() => {
+                const canvas = document.getElementById('canvas');
+                return canvas.getContext('webgl2') ? 2 : canvas.getContext('webgl') ? 1 : 0;
+            });
+            assert.equal(version, flags.length === 0 ? 2 : 1);
+
+            const nativeShots = frames.flatMap(({time}) => ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
+            runNative(['--headless', ...run, path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
+            for (const {time, what} of frames) {
+                const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
+                    readFileSync(path.join(work.folder, `frame-${time}.png`)));
+                assert.deepEqual(comparison.sizes, ['768x1024'], what);
+                assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
+                    `${what}: ${JSON.stringify(comparison)}`);
+            }
+            await context.close();
+        } finally {
+            work.remove();
+            if (own !== browser) await own.close();
+        }
+    });
+}
+
+// A landscape window 600x400 at three device pixels to the CSS pixel: the
+// canvas has 1800x1200 pixels, and 600x800 points fill its height, 900
+// pixels wide between bars of 450.
+test('the canvas fills the window at the device pixel ratio, the picture letterboxed between black bars', async () => {
+    const context = await newContext({hasTouch: true, viewport: {width: 600, height: 400}, deviceScaleFactor: 3});
+    const page = await openGame(context, server.url, {size: '600x800'});
+    await page.waitForTimeout(500);
+    const canvas = await page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        const rect = element.getBoundingClientRect();
+        return {width: element.width, height: element.height, css: [rect.left, rect.top, rect.width, rect.height]};
+    });
+    assert.deepEqual(canvas, {width: 1800, height: 1200, css: [0, 0, 600, 400]});
+    const shot = await page.screenshot({scale: 'css'});
+    // CSS pixels of the screenshot: bars 0..150 and 450..600, the game between.
+    const [leftBar, rightBar, sky, ground] = await pictureColours(page, shot,
+        [{x: 5, y: 200}, {x: 595, y: 200}, {x: 300, y: 20}, {x: 300, y: 380}]);
+    assert.deepEqual(leftBar.slice(0, 3), [0, 0, 0]);
+    assert.deepEqual(rightBar.slice(0, 3), [0, 0, 0]);
+    assert.ok(sky[2] > 150 && sky[2] > sky[0], `the sky at the top is blue: ${sky}`);
+    assert.ok(ground[1] > 100 && ground[1] > ground[2], `the grass at the bottom is green: ${ground}`);
+    await context.close();
+});
+
+test('a touch neither scrolls nor zooms the page nor selects anything', async () => {
+    const context = await newContext();
+    const page = await openGame(context, server.url, {size: '768x1024'});
+    const cdp = await context.newCDPSession(page);
+    // A pinch outwards and a long swipe up, then a long press.
+    const fingers = (spread, y) => [{x: 192 - spread, y, id: 1}, {x: 192 + spread, y, id: 2}];
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(20, 300)});
+    for (let step = 1; step <= 10; ++step) {
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(20 + step * 15, 300 - step * 20)});
+    }
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: 100, y: 100, id: 3}]});
+    await page.waitForTimeout(1000);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    const view = await page.evaluate(() => ({
+        scrolled: [window.scrollX, window.scrollY],
+        zoom: window.visualViewport.scale,
+        selected: String(window.getSelection()),
+    }));
+    assert.deepEqual(view, {scrolled: [0, 0], zoom: 1, selected: ''});
+    await context.close();
+});
+
+test('a bad option in the address stops the run and shows why', async () => {
+    const context = await newContext();
+    const page = await openGame(context, server.url, {size: 'banana'}, {waitFor: null});
+    assert.equal(await waitForExit(page), 2);
+    const problem = await page.locator('#problem');
+    assert.ok(await problem.isVisible());
+    assert.match(await problem.textContent(), /bad value "banana" for --size/);
+    await context.close();
+});
