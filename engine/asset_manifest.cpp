@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::size_t kFileFields = 3;
 constexpr std::size_t kPictureFields = 9;
+constexpr std::size_t kPictureWithPartsFields = 11;
 
 std::vector<std::string> splitTabs(const std::string& line) {
     std::vector<std::string> fields;
@@ -42,11 +43,38 @@ bool readSide(const std::string& field, int* side) {
     return readNumber(field, 10, side) && *side >= 1 && *side <= kMaxPictureSide;
 }
 
+// A field of rectangles "X,Y,W,H" separated by single spaces, or "-" for
+// none, each within `within`, at most kMaxParts of them.
+bool readParts(const std::string& field, const PixelRect& within, std::vector<PixelRect>* parts) {
+    if (field == "-") return true;
+    for (std::size_t start = 0;;) {
+        std::size_t end = field.find(' ', start);
+        if (end == std::string::npos) end = field.size();
+        int numbers[4];
+        std::size_t from = start;
+        for (int i = 0; i < 4; ++i) {
+            std::size_t stop = i < 3 ? field.find(',', from) : end;
+            if (stop == std::string::npos || stop > end) return false;
+            if (!readNumber(field.substr(from, stop - from), 10, &numbers[i]) || numbers[i] > kMaxPictureSide)
+                return false;
+            from = stop + 1;
+        }
+        const PixelRect part{numbers[0], numbers[1], numbers[2], numbers[3]};
+        if (part.width == 0 || part.height == 0 || !within.contains(part) ||
+            parts->size() == AssetManifest::kMaxParts)
+            return false;
+        parts->push_back(part);
+        if (end == field.size()) return true;
+        start = end + 1;
+    }
+}
+
 // One line's entry; false with the reason in *error.
 bool parseEntry(const std::string& line, AssetEntry* entry, std::string* error) {
     const std::vector<std::string> fields = splitTabs(line);
-    if (fields.size() != kFileFields && fields.size() != kPictureFields) {
-        *error = "has " + std::to_string(fields.size()) + " fields, not 3 or 9";
+    if (fields.size() != kFileFields && fields.size() != kPictureFields &&
+        fields.size() != kPictureWithPartsFields) {
+        *error = "has " + std::to_string(fields.size()) + " fields, not 3, 9 or 11";
         return false;
     }
     entry->name = fields[0];
@@ -74,6 +102,12 @@ bool parseEntry(const std::string& line, AssetEntry* entry, std::string* error) 
     }
     if (trim.x > entry->width - trim.width || trim.y > entry->height - trim.height) {
         *error = "has a trimmed rectangle outside its picture";
+        return false;
+    }
+    if (fields.size() == kPictureFields) return true;
+    if (!readParts(fields[9], trim, &entry->visibleParts) ||
+        !readParts(fields[10], trim, &entry->opaqueParts)) {
+        *error = "has parts that are not rectangles X,Y,W,H within its trimmed rectangle";
         return false;
     }
     return true;

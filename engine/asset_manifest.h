@@ -14,17 +14,24 @@
 //
 //   NAME  BYTES  CRC32                                  (any file)
 //   NAME  BYTES  CRC32  W  H  TRIM-X  TRIM-Y  TRIM-W  TRIM-H    (a picture)
+//   NAME  BYTES  CRC32  W  H  TRIM-X  TRIM-Y  TRIM-W  TRIM-H  VISIBLE  OPAQUE
 //
 // BYTES in decimal, CRC32 as eight hex digits, pixels from the top-left
-// corner. A folder without a manifest vouches for nothing, and its files
-// load unchecked. Limits: the manifest may be at most kMaxManifestBytes
-// long, and a picture at most kMaxPictureSide (image.h) on a side.
+// corner. VISIBLE and OPAQUE are each a list of rectangles "X,Y,W,H"
+// separated by single spaces, or "-" for none: parts of the trimmed
+// rectangle that hold every pixel of it that is not fully transparent, and
+// parts that are wholly opaque (so a renderer can draw only the first and
+// skip what lies under the second; see texture.h). A picture listed without
+// them is visible all over its trimmed rectangle and opaque nowhere. A folder without a manifest vouches for
+// nothing, and its files load unchecked. Limits: the manifest may be at most kMaxManifestBytes long, and a
+// picture at most kMaxPictureSide (image.h) on a side.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +41,9 @@ struct PixelRect {
 
     bool operator==(const PixelRect& o) const {
         return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+    bool contains(const PixelRect& o) const {
+        return o.x >= x && o.y >= y && o.x + o.width <= x + width && o.y + o.height <= y + height;
     }
 };
 
@@ -45,6 +55,9 @@ struct AssetEntry {
     // the part of it that the file holds.
     int width = 0, height = 0;
     PixelRect trimmed;
+    // Pictures only: where in the trimmed part its visible pixels lie (empty:
+    // anywhere), and which parts of it are wholly opaque.
+    std::vector<PixelRect> visibleParts, opaqueParts;
 
     bool isPicture() const { return width > 0; }
 };
@@ -53,6 +66,7 @@ class AssetManifest {
 public:
     static constexpr const char* kFileName = "asset_manifest.tsv";
     static constexpr std::size_t kMaxManifestBytes = 1 << 20;
+    static constexpr std::size_t kMaxParts = 1024;  // visible or opaque parts of one picture
 
     // Reads root/kFileName into *manifest. A folder without one gives an
     // empty manifest and true; a manifest that cannot be read or has a bad

@@ -112,6 +112,7 @@ void Director::buildDrawList(DrawList& drawList) {
     drawList.clear(Rect(0, 0, visibleSize_.width, visibleSize_.height));
     Node* root = transition_ ? static_cast<Node*>(transition_.get()) : running_.get();
     if (root) root->visit(drawList, AffineTransform::identity());
+    drawList.dropHidden();
 }
 
 }  // namespace engine

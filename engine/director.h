@@ -102,7 +102,8 @@ public:
     void tick(double dt);
     // A finger's event at a point in the screen's space (points, y up).
     void handleTouch(TouchPhase phase, int id, Vec2 location);
-    // What the frame shows, in drawing order.
+    // What the frame shows, in drawing order, without what opaque pictures
+    // hide (DrawList::dropHidden).
     void buildDrawList(DrawList& drawList);
 
     Scheduler& scheduler() { return scheduler_; }

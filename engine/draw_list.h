@@ -16,6 +16,20 @@
 // The director clips to the screen; a transition clips the scene it
 // covers to the part still in sight.
 //
+// A picture may be added as pieces, a quad for each part of it that holds
+// visible pixels (texture.h), which together put the same pixels on the
+// screen as its whole quad and fill fewer. Every renderer can draw the
+// pieces; one that places each quad on its own, rounding it to whole pixels
+// (SDL's software renderer), would not land them where the whole lands, and
+// draws the whole quad instead, which wholes() keeps beside its pieces.
+//
+// A cover is a rectangle of the screen that a picture added after it makes
+// wholly opaque (the inside of a leg over the backdrop): what was added
+// before it does not show there. dropHidden() cuts that away, for a GPU,
+// which then fills each pixel fewer times. The quads cut become pieces of
+// the quad they were, so a renderer that draws wholes draws just what it
+// drew before, but for a quad wholly hidden, which it no longer gets.
+//
 // A darkening is a black veil over all that was added before it (a fade
 // through black): a renderer that must put exactly these pixels on the
 // screen draws it as the quad it is, and a GPU instead darkens the colours
@@ -62,12 +76,32 @@ public:
         bool darkening = false;  // its one quad is a veil (addDarkening)
     };
 
+    // A picture added as pieces: the quads firstQuad.. (counting from the
+    // list's first quad, all in one batch) and the quad they are cut from.
+    struct Whole {
+        std::size_t firstQuad;
+        std::size_t quadCount;
+        Vertex corners[4];
+    };
+
     // Empties the list; clip: the clip area, until set otherwise.
     void clear(Rect clip = kNoClip);
     // Corners in order bottom-left, bottom-right, top-right, top-left. A
     // quad wholly outside the clip area, of no area or wholly transparent
     // is not added.
     void addQuad(const Texture* texture, BlendMode blend, const Vertex (&corners)[4]);
+    // The pieces of the whole quad (count quads of four corners each, in
+    // the order of addQuad, each a part of the whole with the same texture
+    // coordinates there), each added as addQuad adds a quad.
+    void addPieces(const Texture* texture, BlendMode blend, const Vertex (&whole)[4], const Vertex* pieces,
+                   std::size_t count);
+    // A rectangle that the quads added next cover with opaque pixels, as far
+    // as it lies within the clip area: what was added before does not show
+    // there.
+    void addCover(Rect covered);
+    // Cuts from each axis-aligned quad of one colour the parts that a cover
+    // added after it hides (see above), and drops the covers.
+    void dropHidden();
     // A black veil over all added before it, as dark as its corners' alpha
     // (0 clear to 255 black), a batch of its own.
     void addDarkening(const Vertex (&corners)[4]);
@@ -79,10 +113,21 @@ public:
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<Batch>& batches() const { return batches_; }
+    // The pictures added as pieces, in order.
+    const std::vector<Whole>& wholes() const { return wholes_; }
 
 private:
+    struct Cover {
+        Rect area;
+        std::size_t beforeQuad;  // hides the quads before this one
+    };
+
+    void addCorners(const Texture* texture, BlendMode blend, const Vertex* corners);
+
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<Whole> wholes_;
+    std::vector<Cover> covers_;
     Rect clip_ = kNoClip;
 };
 

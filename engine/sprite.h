@@ -6,12 +6,17 @@
 // Pictures are loaded through the director's texture cache by file name, so
 // a missing file shows the placeholder. Sizes, boxes and the quad drawn are
 // always those of the whole picture, even when its file keeps only a
-// trimmed part of it (texture.h): the renderer draws only that part.
+// trimmed part of it (texture.h): the renderer draws only that part. While
+// it is not turned, a sprite draws its picture as the pieces that hold
+// visible pixels (draw_list.h), so the empty space between them costs no
+// filling.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/node.h"
 
 namespace engine {
@@ -39,6 +44,7 @@ protected:
 private:
     std::shared_ptr<Texture> texture_;
     Rect pictureRect_;
+    std::vector<Vertex> pieces_;  // kept between frames for its memory
 };
 
 }  // namespace engine

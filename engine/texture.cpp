@@ -54,6 +54,8 @@ const Image& Texture::pixels() const {
         source_->broken = true;
     }
     source_->stored = {0, 0, source_->width, source_->height};
+    source_->visible = {source_->stored};
+    source_->opaque.clear();
     pixels_ = checkerboard(source_->width, source_->height);
     return pixels_;
 }

@@ -12,6 +12,11 @@
 // around it where there is room, which bilinear filtering samples at the
 // edge. Everything outside storedRect() is fully transparent, so drawing
 // only the stored part (draw_list.h) puts the same picture on the screen.
+// Finer still, the asset build says which parts of the stored rectangle
+// hold visible pixels (a picture of a few blotches is mostly empty between
+// them) and which are wholly opaque, for a renderer to draw only the first
+// and skip what lies under the second. Both allow for the pixel that
+// bilinear filtering reads beyond a part's edge.
 //
 // A picture that cannot be used is drawn as a placeholder, a magenta and
 // white checkerboard of the picture's recorded size (64x64 when none is
@@ -22,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/asset_manifest.h"
 #include "engine/geometry.h"
@@ -38,6 +44,8 @@ struct PictureSource {
     int width = 0;     // the whole picture, in pixels
     int height = 0;
     PixelRect stored;     // the part of it the file holds
+    std::vector<PixelRect> visible;  // parts of `stored` that hold all its visible pixels
+    std::vector<PixelRect> opaque;   // parts of it that are wholly opaque
     bool broken = false;  // drawn as a placeholder, the file never read again
 };
 
@@ -51,6 +59,12 @@ public:
     // Where pixels() lie in the whole picture.
     PixelRect storedRect() const { return source_->stored; }
     bool isTrimmed() const { return !(source_->stored == PixelRect{0, 0, source_->width, source_->height}); }
+    // Parts of the whole picture, within storedRect(), outside of which it
+    // is fully transparent: storedRect() alone when nothing finer is known.
+    const std::vector<PixelRect>& visibleParts() const { return source_->visible; }
+    // Parts of the whole picture that are wholly opaque however the picture
+    // is filtered; none when that is not known.
+    const std::vector<PixelRect>& opaqueParts() const { return source_->opaque; }
     // The stored pixels, storedRect() in size. Decoded on the first call; a
     // file that cannot be decoded then is logged once by name and becomes a
     // placeholder.

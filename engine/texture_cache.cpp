@@ -41,12 +41,19 @@ std::shared_ptr<PictureSource> TextureCache::examine(const std::string& file) {
         source->width = picture.width;
         source->height = picture.height;
         source->stored = picture.stored;
+        if (placedByManifest && !entry->visibleParts.empty()) {
+            source->visible = entry->visibleParts;
+            source->opaque = entry->opaqueParts;
+        } else {
+            source->visible = {picture.stored};
+        }
         return source;
     }
     log("missing picture %s (%s)", file.c_str(), error.c_str());
     source->width = picture.width;
     source->height = picture.height;
     source->stored = {0, 0, picture.width, picture.height};
+    source->visible = {source->stored};
     source->broken = true;
     return source;
 }

@@ -6,10 +6,21 @@
 // transparent, with one fully transparent pixel around it wherever the
 // picture has room: bilinear filtering samples that border at the edge of
 // the trimmed picture, and reads the same there as in the whole one. RECORD
-// gets one line, "WIDTH HEIGHT X Y TRIM-WIDTH TRIM-HEIGHT": the whole
-// picture's size and where the trimmed part lies in it, in pixels from the
-// top-left corner, for tools/write_manifest.py. A picture with nothing
-// visible keeps its top-left pixel, since a PNG cannot be empty.
+// gets three lines for tools/write_manifest.py, in pixels from the top-left
+// corner: "WIDTH HEIGHT X Y TRIM-WIDTH TRIM-HEIGHT", the whole picture's
+// size and where the trimmed part lies in it; then the visible parts and
+// the opaque parts, each a line of rectangles "X,Y,W,H" separated by
+// spaces, or "-" for none. A picture with nothing visible keeps its
+// top-left pixel, since a PNG cannot be empty.
+//
+// The parts let a renderer fill only the pixels that show. The picture is
+// cut into square cells of kCell pixels; a cell is visible when a pixel of
+// it or of the one-pixel ring around it is not fully transparent (bilinear
+// filtering reads that ring at the cell's edge), and opaque when all of
+// those pixels are wholly opaque (so it hides what lies under it however it
+// is filtered). Each row's runs of visible cells, cut to the trimmed part,
+// are the visible parts, a run the same as the one above it joining it; the
+// opaque parts are made the same way.
 //
 // A trimmed file also says the same itself, as image tools record a
 // trimmed picture's page: a vpAg chunk (the whole picture's size) and an
@@ -37,10 +48,77 @@ namespace {
 
 constexpr int kBorder = 1;  // fully transparent pixels kept around the visible content
 constexpr std::size_t kSignatureAndHeader = 8 + 25;  // where the chunks after IHDR start
+constexpr int kCell = 16;  // side of the cells that visible and opaque parts are made of
 
 struct Box {
     int left, top, right, bottom;  // right and bottom exclusive
 };
+
+std::uint8_t alphaAt(const engine::Image& picture, int x, int y) {
+    return picture.pixels[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3];
+}
+
+// The cells of the picture, row by row, where every pixel of the cell and
+// of its one-pixel ring (as far as the picture goes) passes the test, or
+// where any does.
+struct Cells {
+    int columns, rows;
+    std::vector<bool> hold;
+    bool at(int column, int row) const { return hold[static_cast<std::size_t>(row) * columns + column]; }
+};
+
+template <class Test>
+Cells cellsWhere(const engine::Image& picture, bool every, Test test) {
+    Cells cells{(picture.width + kCell - 1) / kCell, (picture.height + kCell - 1) / kCell, {}};
+    for (int row = 0; row < cells.rows; ++row)
+        for (int column = 0; column < cells.columns; ++column) {
+            const int left = std::max(column * kCell - 1, 0);
+            const int right = std::min((column + 1) * kCell + 1, picture.width);
+            const int top = std::max(row * kCell - 1, 0),
+                      bottom = std::min((row + 1) * kCell + 1, picture.height);
+            bool holds = every;
+            for (int y = top; y < bottom && holds == every; ++y)
+                for (int x = left; x < right && holds == every; ++x)
+                    if (test(alphaAt(picture, x, y)) != every) holds = !every;
+            cells.hold.push_back(holds);
+        }
+    return cells;
+}
+
+// Each row's runs of cells that hold, cut to `within`; a run the same as
+// one right above it makes that one taller instead.
+std::vector<Box> cellRuns(const Cells& cells, const Box& within) {
+    std::vector<Box> runs;
+    for (int row = 0; row < cells.rows; ++row) {
+        const int top = std::max(row * kCell, within.top),
+                  bottom = std::min((row + 1) * kCell, within.bottom);
+        for (int column = 0; top < bottom && column < cells.columns; ++column) {
+            if (!cells.at(column, row)) continue;
+            const int first = column;
+            while (column + 1 < cells.columns && cells.at(column + 1, row)) ++column;
+            const Box run{std::max(first * kCell, within.left), top,
+                          std::min((column + 1) * kCell, within.right), bottom};
+            if (run.left >= run.right) continue;
+            const auto same = std::find_if(runs.begin(), runs.end(), [&](const Box& box) {
+                return box.left == run.left && box.right == run.right && box.bottom == run.top;
+            });
+            if (same != runs.end())
+                same->bottom = run.bottom;
+            else
+                runs.push_back(run);
+        }
+    }
+    return runs;
+}
+
+std::string partsLine(const std::vector<Box>& parts) {
+    if (parts.empty()) return "-";
+    std::string line;
+    for (const Box& part : parts)
+        line += (line.empty() ? "" : " ") + std::to_string(part.left) + "," + std::to_string(part.top) + "," +
+                std::to_string(part.right - part.left) + "," + std::to_string(part.bottom - part.top);
+    return line;
+}
 
 Box visibleBox(const engine::Image& picture) {
     Box box{picture.width, picture.height, 0, 0};
@@ -126,8 +204,14 @@ int main(int argc, char** argv) {
     std::ofstream output(outputPath, std::ios::binary | std::ios::trunc);
     output << png;
     std::ofstream record(recordPath, std::ios::trunc);
+    const std::vector<Box> visible =
+        cellRuns(cellsWhere(picture, false, [](std::uint8_t alpha) { return alpha != 0; }), box);
+    const std::vector<Box> opaque =
+        cellRuns(cellsWhere(picture, true, [](std::uint8_t alpha) { return alpha == 255; }), box);
     record << picture.width << ' ' << picture.height << ' ' << box.left << ' ' << box.top << ' '
-           << box.right - box.left << ' ' << box.bottom - box.top << '\n';
+           << box.right - box.left << ' ' << box.bottom - box.top << '\n'
+           << partsLine(visible) << '\n'
+           << partsLine(opaque) << '\n';
     if (!output || !record) return fail("cannot write " + outputPath + " or " + recordPath);
     return 0;
 }

@@ -5,8 +5,8 @@ Usage: write_manifest.py --output FILE --records DIR ASSET_DIR NAME...
   One line per NAME, a file in ASSET_DIR: its name, its length in bytes and
   its CRC-32 (zlib's, eight hex digits), tab-separated; a picture that
   tools/trim_picture.cpp trimmed (it left DIR/NAME.trim) adds the whole
-  picture's width and height and the trimmed rectangle's x, y, width and
-  height. The game reads it with engine/asset_manifest.h, whose header
+  picture's width and height, the trimmed rectangle's x, y, width and
+  height, and its visible and its opaque parts. The game reads it with engine/asset_manifest.h, whose header
   describes the format. Lines come in the order of the names, so the same
   files always give the same manifest.
 
@@ -20,7 +20,7 @@ import zlib
 
 HEADER = (
     "# Every file the asset build made, checked by the game when it loads them.\n"
-    "# name\tbytes\tcrc32\t[width\theight\ttrim-x\ttrim-y\ttrim-width\ttrim-height]\n"
+    "# name\tbytes\tcrc32\t[width\theight\ttrim-x\ttrim-y\ttrim-width\ttrim-height\tvisible\topaque]\n"
 )
 
 
@@ -39,10 +39,11 @@ def manifest_line(asset_dir, records, name):
     fields = [name, str(path.stat().st_size), f"{crc32_of(path):08x}"]
     record = records / (name + ".trim")
     if record.exists():
-        numbers = record.read_text().split()
-        if len(numbers) != 6 or not all(n.isdigit() for n in numbers):
-            sys.exit(f"write_manifest.py: {record} is not six numbers")
-        fields += numbers
+        lines = record.read_text().splitlines()
+        numbers = lines[0].split() if lines else []
+        if len(lines) != 3 or len(numbers) != 6 or not all(n.isdigit() for n in numbers):
+            sys.exit(f"write_manifest.py: {record} is not six numbers and two lines of parts")
+        fields += numbers + lines[1:]
     return "\t".join(fields) + "\n"
 
 

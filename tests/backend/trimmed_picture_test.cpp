@@ -1,7 +1,8 @@
 // A trimmed picture on the screen: the same pixels as the whole picture it
 // was cut from, drawn by SDL's software renderer however the sprite is
-// placed, turned or scaled, and by the stored part alone where that lands on
-// the same pixels; and the renderer's copies go when their textures do.
+// placed, turned or scaled, and by the stored part alone, in pieces, over a
+// backdrop with the part it covers cut away, where that lands on the same
+// pixels; and the renderer's copies go when their textures do.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,23 @@ Image wholePicture() {
 
 // What the asset build keeps of it: one transparent pixel around the patch.
 constexpr PixelRect kKept{19, 9, 26, 30};
+// The kept part in three pieces, two side by side under one (any pieces
+// that hold every visible pixel will do), and the patch's inside, whose
+// pixels and those around them are all opaque.
+constexpr const char* kVisibleParts = "19,9,26,10 19,19,10,20 29,19,16,20";
+constexpr const char* kOpaqueParts = "22,12,20,24";
+
+// An opaque backdrop the size of the screen, drawn under the pictures.
+Image backdrop() {
+    Image image;
+    image.width = static_cast<int>(kScreen.width);
+    image.height = static_cast<int>(kScreen.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.pixels.insert(image.pixels.end(),
+                                {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255});
+    return image;
+}
 
 Image cropped(const Image& whole, PixelRect part) {
     Image image;
@@ -71,6 +89,8 @@ std::unique_ptr<Director> showPictures(const TemporaryFolder& folder,
     settings.assetRoot = folder.path().string();
     auto director = std::make_unique<Director>(std::move(settings));
     auto scene = Scene::create();
+    Sprite* back = scene->addChild(Sprite::create("backdrop.png"));
+    back->setPosition({kScreen.width / 2, kScreen.height / 2});
     for (const Placement& place : placements) {
         Sprite* sprite = scene->addChild(Sprite::create("picture.png"));
         sprite->setPosition(place.position);
@@ -112,8 +132,13 @@ protected:
         std::string error;
         ASSERT_TRUE(savePng(whole_.file("picture.png"), wholePicture(), &error)) << error;
         ASSERT_TRUE(savePng(trimmed_.file("picture.png"), cropped(wholePicture(), kKept), &error)) << error;
-        writeManifest(trimmed_.path().string(),
-                      {manifestLine(trimmed_.path().string(), "picture.png", 64, 48, kKept)});
+        for (const TemporaryFolder* folder : {&whole_, &trimmed_})
+            ASSERT_TRUE(savePng(folder->file("backdrop.png"), backdrop(), &error)) << error;
+        const std::string root = trimmed_.path().string();
+        const PixelRect screen{0, 0, static_cast<int>(kScreen.width), static_cast<int>(kScreen.height)};
+        writeManifest(root, {manifestLine(root, "picture.png", 64, 48, kKept, kVisibleParts, kOpaqueParts),
+                             manifestLine(root, "backdrop.png", screen.width, screen.height, screen,
+                                          "0,0,200,160", "0,0,200,160")});
     }
 
     // The frame drawn from each folder.
@@ -160,12 +185,24 @@ TEST_F(TrimmedPicture, ItsStoredPartAloneLandsOnTheSamePixelsAtScaleOne) {
                                 SdlRenderer::TrimmedPictures::StoredPartOnly));
 }
 
+// The backdrop fills the screen once, less what the patch's inside covers;
+// the picture fills its pieces, which are its kept part.
+TEST_F(TrimmedPicture, FillsOnlyItsPiecesAndHidesTheBackdropUnderItsInside) {
+    std::unique_ptr<Director> director = showPictures(trimmed_, {{{40, 40}, 1, 0}});
+    DrawList list;
+    director->buildDrawList(list);
+    const double screen = kScreen.width * kScreen.height;
+    EXPECT_NEAR(measureDrawCost(list, kScreen).screensFilled, 1 + (26 * 30 - 20 * 24) / screen, 1e-9);
+    ASSERT_EQ(list.wholes().size(), 2u);  // the backdrop cut around the patch, and the picture
+    EXPECT_EQ(list.wholes()[1].quadCount, 3u);
+}
+
 TEST_F(TrimmedPicture, TheRendererLetsGoOfItsCopyWhenTheTextureGoes) {
     std::unique_ptr<Director> director = showPictures(trimmed_, {{{40, 40}, 1, 0}});
     SoftwareScreen screen;
     SdlRenderer renderer(screen.renderer);
     drawFrame(*director, renderer, screen.renderer);
-    EXPECT_EQ(renderer.copyCount(), 1u);
+    EXPECT_EQ(renderer.copyCount(), 2u);
 
     director->replaceScene(Scene::create());
     director->tick(1.0 / 60);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/image.h"
 #include "engine_fixture.h"
@@ -20,12 +21,14 @@ using ::testing::HasSubstr;
 TEST(AssetManifest, ReadsFilesAndPicturesSkippingCommentsAndBlankLines) {
     engine::AssetManifest manifest;
     std::string error;
-    ASSERT_TRUE(
-        engine::AssetManifest::parse("# made by the build\n"
-                                     "bandaid add.mp3\t5245\t663b800d\n"
-                                     "\n"
-                                     "tray.png\t1800\t0000abcd\t768\t300\t4\t10\t760\t290\n",
-                                     &manifest, &error))
+    ASSERT_TRUE(engine::AssetManifest::parse(
+        "# made by the build\n"
+        "bandaid add.mp3\t5245\t663b800d\n"
+        "\n"
+        "tray.png\t1800\t0000abcd\t768\t300\t4\t10\t760\t290\n"
+        "leg.png\t900\t0000abcd\t64\t64\t2\t0\t60\t64\t2,0,60,32 16,32,16,32\t-\n"
+        "bg.png\t900\t0000abcd\t64\t64\t0\t0\t64\t64\t0,0,64,64\t0,0,64,64\n",
+        &manifest, &error))
         << error;
 
     const engine::AssetEntry* sound = manifest.find("bandaid add.mp3");
@@ -40,7 +43,14 @@ TEST(AssetManifest, ReadsFilesAndPicturesSkippingCommentsAndBlankLines) {
     EXPECT_EQ(tray->width, 768);
     EXPECT_EQ(tray->height, 300);
     EXPECT_EQ(tray->trimmed, (engine::PixelRect{4, 10, 760, 290}));
+    EXPECT_TRUE(tray->visibleParts.empty());
     EXPECT_EQ(manifest.find("tray"), nullptr);
+
+    const engine::AssetEntry* leg = manifest.find("leg.png");
+    ASSERT_NE(leg, nullptr);
+    EXPECT_EQ(leg->visibleParts, (std::vector<engine::PixelRect>{{2, 0, 60, 32}, {16, 32, 16, 32}}));
+    EXPECT_TRUE(leg->opaqueParts.empty());
+    EXPECT_EQ(manifest.find("bg.png")->opaqueParts, (std::vector<engine::PixelRect>{{0, 0, 64, 64}}));
 }
 
 struct BadManifestCase {
@@ -70,20 +80,28 @@ const std::string kTooWide =
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadManifestLine,
-    ::testing::Values(BadManifestCase{"noChecksum", "a.png\t10", "fields"},
-                      BadManifestCase{"halfAPicture", "a.png\t10\t0000abcd\t64\t64", "fields"},
-                      BadManifestCase{"spacesNotTabs", "a.png 10 0000abcd", "fields"},
-                      BadManifestCase{"noName", "\t10\t0000abcd", "names no file"},
-                      BadManifestCase{"negativeLength", "a.png\t-10\t0000abcd", "length"},
-                      BadManifestCase{"lengthWithUnits", "a.png\t10kB\t0000abcd", "length"},
-                      BadManifestCase{"lengthTooLong", "a.png\t99999999999999999999\t0000abcd", "length"},
-                      BadManifestCase{"shortChecksum", "a.png\t10\tabcd", "CRC-32"},
-                      BadManifestCase{"checksumNotHex", "a.png\t10\t0000abcg", "CRC-32"},
-                      BadManifestCase{"emptyPicture", "a.png\t10\t0000abcd\t0\t64\t0\t0\t1\t1",
-                                      "picture size"},
-                      BadManifestCase{"pictureTooWide", kTooWide.c_str(), kMaxSide.c_str()},
-                      BadManifestCase{"trimOutsideIt", "a.png\t10\t0000abcd\t64\t64\t60\t0\t8\t8", "outside"},
-                      BadManifestCase{"sameFileTwice", "click.mp3\t10\t0000abcd", "second time"}),
+    ::testing::Values(
+        BadManifestCase{"noChecksum", "a.png\t10", "fields"},
+        BadManifestCase{"halfAPicture", "a.png\t10\t0000abcd\t64\t64", "fields"},
+        BadManifestCase{"spacesNotTabs", "a.png 10 0000abcd", "fields"},
+        BadManifestCase{"noName", "\t10\t0000abcd", "names no file"},
+        BadManifestCase{"negativeLength", "a.png\t-10\t0000abcd", "length"},
+        BadManifestCase{"lengthWithUnits", "a.png\t10kB\t0000abcd", "length"},
+        BadManifestCase{"lengthTooLong", "a.png\t99999999999999999999\t0000abcd", "length"},
+        BadManifestCase{"shortChecksum", "a.png\t10\tabcd", "CRC-32"},
+        BadManifestCase{"checksumNotHex", "a.png\t10\t0000abcg", "CRC-32"},
+        BadManifestCase{"emptyPicture", "a.png\t10\t0000abcd\t0\t64\t0\t0\t1\t1", "picture size"},
+        BadManifestCase{"pictureTooWide", kTooWide.c_str(), kMaxSide.c_str()},
+        BadManifestCase{"trimOutsideIt", "a.png\t10\t0000abcd\t64\t64\t60\t0\t8\t8", "outside"},
+        BadManifestCase{"partsWithoutOpaque", "a.png\t10\t0000abcd\t64\t64\t0\t0\t8\t8\t0,0,8,8", "fields"},
+        BadManifestCase{"partOutsideTheTrim", "a.png\t10\t0000abcd\t64\t64\t0\t0\t8\t8\t0,0,9,8\t-", "parts"},
+        BadManifestCase{"partOfNoArea", "a.png\t10\t0000abcd\t64\t64\t0\t0\t8\t8\t0,0,0,8\t-", "parts"},
+        BadManifestCase{"partOfThreeNumbers", "a.png\t10\t0000abcd\t64\t64\t0\t0\t8\t8\t0,0,8\t-", "parts"},
+        BadManifestCase{"partsTwoSpacesApart", "a.png\t10\t0000abcd\t64\t64\t0\t0\t8\t8\t0,0,4,4  4,4,4,4\t-",
+                        "parts"},
+        BadManifestCase{"partOverflowing", "a.png\t10\t0000abcd\t64\t64\t0\t0\t8\t8\t-\t2147483647,0,8,8",
+                        "parts"},
+        BadManifestCase{"sameFileTwice", "click.mp3\t10\t0000abcd", "second time"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AssetManifest, AFolderWithoutOneVouchesForNothing) {

@@ -22,9 +22,11 @@ inline std::string fileContents(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A file's manifest line; a picture's when width is given.
+// A file's manifest line; a picture's when width is given, with its visible
+// and opaque parts when they are given (as the manifest writes them).
 inline std::string manifestLine(const std::string& folder, const std::string& name, int width = 0,
-                                int height = 0, engine::PixelRect trimmed = {}) {
+                                int height = 0, engine::PixelRect trimmed = {},
+                                const std::string& visible = "", const std::string& opaque = "-") {
     const std::string bytes = fileContents(folder + "/" + name);
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
                             static_cast<uInt>(bytes.size()));
@@ -34,6 +36,7 @@ inline std::string manifestLine(const std::string& folder, const std::string& na
     if (width > 0) {
         for (int n : {width, height, trimmed.x, trimmed.y, trimmed.width, trimmed.height})
             line += "\t" + std::to_string(n);
+        if (!visible.empty()) line += "\t" + visible + "\t" + opaque;
     }
     return line;
 }

@@ -1,6 +1,7 @@
 // The asset build's trimming tool on pictures made to show its edges: a
 // transparent border where there is room and none beyond the picture, a
-// picture with nothing visible, and one with nothing to trim.
+// picture with nothing visible, and one with nothing to trim; and the
+// visible and opaque parts it records, cell by cell.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +33,7 @@ struct TrimCase {
     const char* name;
     int x0, y0, x1, y1;          // the visible block
     engine::PixelRect expected;  // what is kept
+    const char* parts;           // the record's lines of visible and opaque parts
 };
 void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
@@ -50,7 +52,7 @@ TEST_P(TrimPicture, KeepsTheVisiblePartAndSaysWhereItLies) {
     const engine::PixelRect& at = c.expected;
     EXPECT_EQ(fileContents(folder.file("kept.trim")),
               "20 10 " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.width) +
-                  " " + std::to_string(at.height) + "\n");
+                  " " + std::to_string(at.height) + "\n" + c.parts);
     engine::PictureHeader header;
     ASSERT_TRUE(engine::readPictureHeader(folder.file("kept.png"), &header, &error)) << error;
     EXPECT_EQ(header.width, 20);
@@ -70,12 +72,36 @@ TEST_P(TrimPicture, KeepsTheVisiblePartAndSaysWhereItLies) {
                     << "at " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, TrimPicture,
-                         ::testing::Values(TrimCase{"inTheMiddle", 5, 3, 9, 6, {4, 2, 6, 5}},
-                                           TrimCase{"atTheTopLeftCorner", 0, 0, 2, 2, {0, 0, 3, 3}},
-                                           TrimCase{"atTheBottomRightCorner", 17, 8, 20, 10, {16, 7, 4, 3}},
-                                           TrimCase{"nothingVisible", 0, 0, 0, 0, {0, 0, 1, 1}},
-                                           TrimCase{"nothingToTrim", 0, 0, 20, 10, {0, 0, 20, 10}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, TrimPicture,
+    ::testing::Values(TrimCase{"inTheMiddle", 5, 3, 9, 6, {4, 2, 6, 5}, "4,2,6,5\n-\n"},
+                      TrimCase{"atTheTopLeftCorner", 0, 0, 2, 2, {0, 0, 3, 3}, "0,0,3,3\n-\n"},
+                      // The first cell's ring ends at x 16, left of the block.
+                      TrimCase{"atTheBottomRightCorner", 17, 8, 20, 10, {16, 7, 4, 3}, "16,7,4,3\n-\n"},
+                      TrimCase{"nothingVisible", 0, 0, 0, 0, {0, 0, 1, 1}, "-\n-\n"},
+                      TrimCase{"nothingToTrim", 0, 0, 20, 10, {0, 0, 20, 10}, "0,0,20,10\n0,0,20,10\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// 48x48, three cells of 16 a side each way: opaque at x 0..32, y 0..16,
+// one pixel further than two cells, so that their rings are opaque too, and
+// a speck in the last cell. Two rows of cells show and make one part; the
+// speck's cell is a part of its own; only the two cells whose rings are
+// wholly opaque hide what is under them.
+TEST(TrimPictureParts, AreTheRunsOfCellsThatShowAndOfThoseThatHide) {
+    engine::Image whole{48, 48, std::vector<std::uint8_t>(48 * 48 * 4, 0)};
+    const auto paint = [&](int x, int y) {
+        whole.pixels[static_cast<std::size_t>((y * 48 + x) * 4 + 3)] = 255;
+    };
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 33; ++x) paint(x, y);
+    paint(44, 44);
+    TemporaryFolder folder;
+    std::string error;
+    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), whole, &error)) << error;
+    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
+                                folder.file("kept.png") + " " + folder.file("kept.trim");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(fileContents(folder.file("kept.trim")), "48 48 0 0 46 46\n0,0,46,32 32,32,14,14\n0,0,32,16\n");
+}
 
 }  // namespace

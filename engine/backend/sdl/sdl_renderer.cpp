@@ -131,6 +131,8 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
     const std::vector<Vertex>& source = drawList.vertices();
     const Rect screen(0, 0, viewport.width, viewport.height);
     const std::vector<DrawList::Batch>& batches = drawList.batches();
+    const std::vector<DrawList::Whole>& wholes = drawList.wholes();
+    std::size_t nextWhole = 0;
     // Blending is linear in the colours and the frame starts black, so a
     // black veil of alpha a over what is drawn equals that drawn with its
     // colours times 1 - a.
@@ -159,22 +161,30 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
         else SDL_SetRenderDrawBlendMode(renderer_, toSdl(batch.blend));
 
         const bool clip = drawsStoredPart_ && batch.texture && batch.texture->isTrimmed();
-        vertices_.resize(batch.quadCount * 4);
+        vertices_.clear();
+        const std::size_t firstQuad = batch.firstVertex / 4;
         for (std::size_t q = 0; q < batch.quadCount; ++q) {
             Vertex quad[4];
             std::copy_n(&source[batch.firstVertex + q * 4], 4, quad);
+            // A picture's pieces, drawn as the whole quad they were cut from.
+            while (nextWhole < wholes.size() && wholes[nextWhole].firstQuad < firstQuad + q) ++nextWhole;
+            if (!drawsStoredPart_ && nextWhole < wholes.size() &&
+                wholes[nextWhole].firstQuad == firstQuad + q) {
+                std::copy_n(wholes[nextWhole].corners, 4, quad);
+                q += wholes[nextWhole].quadCount - 1;
+            }
             if (clip) clipToStoredPixels(*batch.texture, quad, quad);
             // The engine's y grows upwards; SDL's grows downwards.
-            for (int corner = 0; corner < 4; ++corner) {
-                const Vertex& v = quad[corner];
-                vertices_[q * 4 + corner] = {{v.position.x, viewport.height - v.position.y},
-                                             {darkened(v.color.r), darkened(v.color.g), darkened(v.color.b), v.color.a},
-                                             {v.u, v.v}};
-            }
+            for (const Vertex& v : quad)
+                vertices_.push_back(
+                    {{v.position.x, viewport.height - v.position.y},
+                     {darkened(v.color.r), darkened(v.color.g), darkened(v.color.b), v.color.a},
+                     {v.u, v.v}});
         }
-        growQuadIndices(batch.quadCount);
-        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(batch.quadCount * 4),
-                           indices_.data(), static_cast<int>(batch.quadCount * 6));
+        const std::size_t quads = vertices_.size() / 4;
+        growQuadIndices(quads);
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(quads * 4), indices_.data(),
+                           static_cast<int>(quads * 6));
     }
     if (scissors_) SDL_RenderSetClipRect(renderer_, nullptr);
     // The pixels just uploaded were freed, but the C library keeps freed

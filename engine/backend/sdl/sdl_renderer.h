@@ -9,9 +9,11 @@
 // the texture's own pixels are let go of.
 //
 // A trimmed picture (texture.h) is drawn in one of two ways. A GPU keeps
-// only its stored pixels and fills only the part of each quad that lies on
-// them. SDL's software renderer instead gets the whole picture, the stored
-// pixels in a transparent frame, and the whole quad: it rounds each
+// only its stored pixels, draws a picture added as pieces (draw_list.h)
+// piece by piece, and fills only the part of each quad that lies on the
+// stored pixels. SDL's software renderer instead gets the whole picture,
+// the stored pixels in a transparent frame, and the whole quad (of a
+// picture's pieces too): it rounds each
 // rectangle's place and size on their own and steps through a stretched
 // picture from the rectangle's corner, so a part drawn alone would not land
 // on the same pixels as the whole, and screenshots must not change. For the
