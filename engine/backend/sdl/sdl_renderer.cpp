@@ -95,7 +95,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
         uploaded = nullptr;
     } else {
         texture.releasePixels();
-        uploadedThisFrame_ = true;
+        memoryFreedThisFrame_ = true;
     }
     textures_.emplace(texture.serial(), Upload{texture.weak_from_this(), uploaded});
     return uploaded;
@@ -109,6 +109,7 @@ void SdlRenderer::dropUnusedCopies() {
         }
         if (it->second.copy) SDL_DestroyTexture(it->second.copy);
         it = textures_.erase(it);
+        memoryFreedThisFrame_ = true;
     }
 }
 
@@ -187,11 +188,12 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
                            static_cast<int>(quads * 6));
     }
     if (scissors_) SDL_RenderSetClipRect(renderer_, nullptr);
-    // The pixels just uploaded were freed, but the C library keeps freed
-    // memory for later unless told to give it back; a new screen's pictures
-    // are megabytes of it.
-    if (uploadedThisFrame_) malloc_trim(0);
-    uploadedThisFrame_ = false;
+    // The pixels just uploaded were freed, and so were the copies of the
+    // pictures the last screen showed, but the C library keeps freed memory
+    // for later unless told to give it back; a screen's pictures are
+    // megabytes of it.
+    if (memoryFreedThisFrame_) malloc_trim(0);
+    memoryFreedThisFrame_ = false;
 }
 
 bool SdlRenderer::readPixels(Image* image) {

@@ -83,7 +83,7 @@ private:
     bool scissors_;         // cuts batches to their clip areas
     bool darkensColours_;   // draws darkenings as darker colours
     Uint32 textureFormat_;  // what textures are uploaded as
-    bool uploadedThisFrame_ = false;
+    bool memoryFreedThisFrame_ = false;  // pixels or copies let go of
     std::unordered_map<std::uint64_t, Upload> textures_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<float> brightness_;  // of each batch, under the darkenings after it
