@@ -17,6 +17,7 @@ constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, 
 // The chunks read, with the length each must have.
 constexpr std::uint32_t kHeaderLength = 13;  // IHDR
 constexpr std::uint32_t kPlaceLength = 9;    // oFFs and vpAg: two numbers and a unit, 0 for pixels
+constexpr std::uint32_t kScaleLength = 1;    // deNs: picture pixels to a pixel of the file
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -53,7 +54,7 @@ bool readPictureHeader(const std::string& path, PictureHeader* header, std::stri
         std::memcmp(signature, kSignature, sizeof kSignature) != 0)
         return fail(error, "not a PNG file");
 
-    int width = 0, height = 0, wholeWidth = 0, wholeHeight = 0, x = 0, y = 0;
+    int width = 0, height = 0, wholeWidth = 0, wholeHeight = 0, x = 0, y = 0, scale = 1;
     bool reachedPixels = false;
     for (int chunk = 0; chunk < kMaxHeaderChunks && !reachedPixels; ++chunk) {
         unsigned char start[8];
@@ -66,14 +67,17 @@ bool readPictureHeader(const std::string& path, PictureHeader* header, std::stri
         reachedPixels = std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0;
         if (reachedPixels) break;
         const bool isOffset = std::memcmp(type, "oFFs", 4) == 0, isPage = std::memcmp(type, "vpAg", 4) == 0;
-        if (!isHeader && !isOffset && !isPage) {
+        const bool isScale = std::memcmp(type, "deNs", 4) == 0;
+        if (!isHeader && !isOffset && !isPage && !isScale) {
             if (length > 0x7fffffffu || std::fseek(file.get(), static_cast<long>(length) + 4, SEEK_CUR) != 0)
                 return fail(error, "the PNG file has a broken chunk");
             continue;
         }
 
         unsigned char data[kHeaderLength + 4];  // the longest chunk read, and its CRC
-        if (length != (isHeader ? kHeaderLength : kPlaceLength) ||
+        if (length != (isHeader  ? kHeaderLength
+                       : isScale ? kScaleLength
+                                 : kPlaceLength) ||
             std::fread(data, 1, length + 4, file.get()) != length + 4)
             return fail(error, "the PNG file has a broken chunk");
         uLong crc = crc32(crc32(0L, Z_NULL, 0), start + 4, 4);
@@ -90,11 +94,20 @@ bool readPictureHeader(const std::string& path, PictureHeader* header, std::stri
                                        " a side the game can use");
             width = static_cast<int>(w);
             height = static_cast<int>(h);
+        } else if (isScale) {
+            if (data[0] < 1 || data[0] > kMaxPictureScale)
+                return fail(error, "the PNG file has a scale the game cannot use");
+            scale = data[0];
         } else if (!readPlace(data, isOffset ? &x : &wholeWidth, isOffset ? &y : &wholeHeight)) {
             return fail(error, "the PNG file places its picture in a way the game cannot use");
         }
     }
     if (!reachedPixels) return fail(error, "the PNG file has too many chunks before its pixels");
+    width *= scale;
+    height *= scale;
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        return fail(error, "the picture is more than the " + std::to_string(kMaxPictureSide) +
+                               " pixels a side the game can use");
     if (wholeWidth == 0 || wholeHeight == 0) {
         wholeWidth = width;
         wholeHeight = height;

@@ -5,7 +5,10 @@
 // virtual page in pixels) and where the file's pixels lie in it (oFFs, an
 // offset in pixels from the top-left corner), as image tools record a
 // trimmed picture's page. So a trimmed file places itself even without
-// the asset manifest. A file without them is its whole picture.
+// the asset manifest. A file without them is its whole picture. A file
+// kept at a lower resolution than its picture says so in a deNs chunk, one
+// byte: how many of the picture's pixels one of its own spans on each side
+// (its stored part is then that many times its own size).
 //
 // Limits: only the chunks before the first IDAT are read, at most
 // kMaxHeaderChunks of them, each checked against its CRC; a picture larger
@@ -25,6 +28,7 @@ struct PictureHeader {
 };
 
 constexpr int kMaxHeaderChunks = 64;
+constexpr int kMaxPictureScale = 8;
 
 // On failure returns false and says why in *error.
 bool readPictureHeader(const std::string& path, PictureHeader* header, std::string* error);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/log.h"
+#include "engine/picture_header.h"
 
 namespace engine {
 
@@ -32,10 +33,14 @@ Image checkerboard(int width, int height) {
     return image;
 }
 
-// The file's pixels, which must be the stored part's size.
+// The file's pixels, which must be the stored part's size, or that divided
+// by a whole scale of at most kMaxPictureScale, the same both ways.
 bool decode(const PictureSource& source, Image* image, std::string* error) {
     if (!loadPng(source.path, image, error)) return false;
-    if (image->width == source.stored.width && image->height == source.stored.height) return true;
+    const int scale = source.stored.width / image->width;
+    if (scale >= 1 && scale <= kMaxPictureScale && image->width * scale == source.stored.width &&
+        image->height * scale == source.stored.height)
+        return true;
     *error = "it is " + std::to_string(image->width) + "x" + std::to_string(image->height) + ", not " +
              std::to_string(source.stored.width) + "x" + std::to_string(source.stored.height);
     return false;

@@ -43,10 +43,10 @@ struct PictureSource {
     std::string path;  // where to read it
     int width = 0;     // the whole picture, in pixels
     int height = 0;
-    PixelRect stored;     // the part of it the file holds
+    PixelRect stored;                // the part of it the file holds
     std::vector<PixelRect> visible;  // parts of `stored` that hold all its visible pixels
     std::vector<PixelRect> opaque;   // parts of it that are wholly opaque
-    bool broken = false;  // drawn as a placeholder, the file never read again
+    bool broken = false;             // drawn as a placeholder, the file never read again
 };
 
 class Texture : public std::enable_shared_from_this<Texture> {
@@ -65,7 +65,10 @@ public:
     // Parts of the whole picture that are wholly opaque however the picture
     // is filtered; none when that is not known.
     const std::vector<PixelRect>& opaqueParts() const { return source_->opaque; }
-    // The stored pixels, storedRect() in size. Decoded on the first call; a
+    // The stored pixels, storedRect() in size or smaller by a whole scale:
+    // a picture with no detail finer than a few pixels (blurred or flat) is
+    // kept at a lower resolution, for a quarter of the memory or less, and
+    // renderers stretch it over storedRect(). Decoded on the first call; a
     // file that cannot be decoded then is logged once by name and becomes a
     // placeholder.
     const Image& pixels() const;

@@ -1,5 +1,10 @@
-// trim_picture DRAWN OUTPUT RECORD - trims a drawn picture to its visible
-// content, as sprite-sheet packers do.
+// trim_picture DRAWN OUTPUT RECORD [SCALE] - trims a drawn picture to its
+// visible content, as sprite-sheet packers do.
+//
+// SCALE (1 unless given) is how many of the picture's pixels a pixel of the
+// drawing spans, on each side: a picture with no detail finer than that is
+// drawn smaller and kept so, at a SCALE-squared part of the memory, and
+// everything recorded below is in the picture's own pixels.
 //
 // DRAWN is the whole picture as rsvg-convert drew it. OUTPUT gets the
 // smallest rectangle of it that holds every pixel that is not fully
@@ -14,7 +19,7 @@
 // top-left pixel, since a PNG cannot be empty.
 //
 // The parts let a renderer fill only the pixels that show. The picture is
-// cut into square cells of kCell pixels; a cell is visible when a pixel of
+// cut into square cells of kCell of its pixels; a cell is visible when a pixel of
 // it or of the one-pixel ring around it is not fully transparent (bilinear
 // filtering reads that ring at the cell's edge), and opaque when all of
 // those pixels are wholly opaque (so it hides what lies under it however it
@@ -25,8 +30,9 @@
 // A trimmed file also says the same itself, as image tools record a
 // trimmed picture's page: a vpAg chunk (the whole picture's size) and an
 // oFFs chunk (the offset), both in pixels, right after its header; so the
-// game places it right even without the manifest (engine/picture_header.h).
-// A picture that keeps all of itself is copied as drawn.
+// game places it right even without the manifest (engine/picture_header.h);
+// at a SCALE above 1, a deNs chunk of one byte says the SCALE. A picture
+// that keeps all of itself at scale 1 is copied as drawn.
 //
 // The pixels kept are the drawn ones, byte for byte, and the same input
 // always gives the same bytes. Built by assets/CMakeLists.txt for the
@@ -37,18 +43,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/picture_header.h"
 
 namespace {
 
 constexpr int kBorder = 1;  // fully transparent pixels kept around the visible content
 constexpr std::size_t kSignatureAndHeader = 8 + 25;  // where the chunks after IHDR start
-constexpr int kCell = 16;  // side of the cells that visible and opaque parts are made of
+constexpr int kCell = 16;  // side of the cells that visible and opaque parts are made of, in picture pixels
 
 struct Box {
     int left, top, right, bottom;  // right and bottom exclusive
@@ -62,20 +70,21 @@ std::uint8_t alphaAt(const engine::Image& picture, int x, int y) {
 // of its one-pixel ring (as far as the picture goes) passes the test, or
 // where any does.
 struct Cells {
+    int side;  // in pixels of the drawing
     int columns, rows;
     std::vector<bool> hold;
     bool at(int column, int row) const { return hold[static_cast<std::size_t>(row) * columns + column]; }
 };
 
 template <class Test>
-Cells cellsWhere(const engine::Image& picture, bool every, Test test) {
-    Cells cells{(picture.width + kCell - 1) / kCell, (picture.height + kCell - 1) / kCell, {}};
+Cells cellsWhere(const engine::Image& picture, int side, bool every, Test test) {
+    Cells cells{side, (picture.width + side - 1) / side, (picture.height + side - 1) / side, {}};
     for (int row = 0; row < cells.rows; ++row)
         for (int column = 0; column < cells.columns; ++column) {
-            const int left = std::max(column * kCell - 1, 0);
-            const int right = std::min((column + 1) * kCell + 1, picture.width);
-            const int top = std::max(row * kCell - 1, 0),
-                      bottom = std::min((row + 1) * kCell + 1, picture.height);
+            const int left = std::max(column * cells.side - 1, 0);
+            const int right = std::min((column + 1) * cells.side + 1, picture.width);
+            const int top = std::max(row * cells.side - 1, 0),
+                      bottom = std::min((row + 1) * cells.side + 1, picture.height);
             bool holds = every;
             for (int y = top; y < bottom && holds == every; ++y)
                 for (int x = left; x < right && holds == every; ++x)
@@ -90,14 +99,14 @@ Cells cellsWhere(const engine::Image& picture, bool every, Test test) {
 std::vector<Box> cellRuns(const Cells& cells, const Box& within) {
     std::vector<Box> runs;
     for (int row = 0; row < cells.rows; ++row) {
-        const int top = std::max(row * kCell, within.top),
-                  bottom = std::min((row + 1) * kCell, within.bottom);
+        const int top = std::max(row * cells.side, within.top),
+                  bottom = std::min((row + 1) * cells.side, within.bottom);
         for (int column = 0; top < bottom && column < cells.columns; ++column) {
             if (!cells.at(column, row)) continue;
             const int first = column;
             while (column + 1 < cells.columns && cells.at(column + 1, row)) ++column;
-            const Box run{std::max(first * kCell, within.left), top,
-                          std::min((column + 1) * kCell, within.right), bottom};
+            const Box run{std::max(first * cells.side, within.left), top,
+                          std::min((column + 1) * cells.side, within.right), bottom};
             if (run.left >= run.right) continue;
             const auto same = std::find_if(runs.begin(), runs.end(), [&](const Box& box) {
                 return box.left == run.left && box.right == run.right && box.bottom == run.top;
@@ -111,12 +120,14 @@ std::vector<Box> cellRuns(const Cells& cells, const Box& within) {
     return runs;
 }
 
-std::string partsLine(const std::vector<Box>& parts) {
+// The parts in the picture's pixels, `scale` of them to a pixel of the file.
+std::string partsLine(const std::vector<Box>& parts, int scale) {
     if (parts.empty()) return "-";
     std::string line;
     for (const Box& part : parts)
-        line += (line.empty() ? "" : " ") + std::to_string(part.left) + "," + std::to_string(part.top) + "," +
-                std::to_string(part.right - part.left) + "," + std::to_string(part.bottom - part.top);
+        line += (line.empty() ? "" : " ") + std::to_string(part.left * scale) + "," +
+                std::to_string(part.top * scale) + "," + std::to_string((part.right - part.left) * scale) +
+                "," + std::to_string((part.bottom - part.top) * scale);
     return line;
 }
 
@@ -148,19 +159,33 @@ void appendBigEndian(std::string* bytes, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes->push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
+std::string chunk(const std::string& body);
+
 // A chunk of two numbers in pixels (unit 0), as vpAg and oFFs hold them.
 std::string placeChunk(const char* type, std::uint32_t first, std::uint32_t second) {
     std::string body = type;
     appendBigEndian(&body, first);
     appendBigEndian(&body, second);
     body.push_back('\0');
-    std::string chunk;
-    appendBigEndian(&chunk, static_cast<std::uint32_t>(body.size() - 4));
-    chunk += body;
-    appendBigEndian(&chunk, static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+    return chunk(body);
+}
+
+// A chunk of one byte.
+std::string byteChunk(const char* type, std::uint8_t value) {
+    std::string body = type;
+    body.push_back(static_cast<char>(value));
+    return chunk(body);
+}
+
+// The chunk of this type and data (`body`), with its length and CRC.
+std::string chunk(const std::string& body) {
+    std::string bytes;
+    appendBigEndian(&bytes, static_cast<std::uint32_t>(body.size() - 4));
+    bytes += body;
+    appendBigEndian(&bytes, static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
                                                              reinterpret_cast<const Bytef*>(body.data()),
                                                              static_cast<uInt>(body.size()))));
-    return chunk;
+    return bytes;
 }
 
 bool encode(const engine::Image& image, std::string* png) {
@@ -183,35 +208,42 @@ int fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return fail("usage: trim_picture DRAWN OUTPUT RECORD");
+    if (argc != 4 && argc != 5) return fail("usage: trim_picture DRAWN OUTPUT RECORD [SCALE]");
     const std::string drawnPath = argv[1], outputPath = argv[2], recordPath = argv[3];
+    const int scale = argc == 5 ? std::atoi(argv[4]) : 1;
+    if (scale < 1 || scale > engine::kMaxPictureScale)
+        return fail("SCALE must be a whole number from 1 to " + std::to_string(engine::kMaxPictureScale));
     engine::Image picture;
     std::string error;
     if (!engine::loadPng(drawnPath, &picture, &error)) return fail(drawnPath + ": " + error);
 
     const Box box = visibleBox(picture);
+    const auto big = [scale](int pixels) { return static_cast<std::uint32_t>(pixels * scale); };
     std::string png;
-    if (box.left == 0 && box.top == 0 && box.right == picture.width && box.bottom == picture.height) {
+    if (box.left == 0 && box.top == 0 && box.right == picture.width && box.bottom == picture.height &&
+        scale == 1) {
         std::ifstream drawn(drawnPath, std::ios::binary);  // nothing to cut, nothing to encode again
         png.assign(std::istreambuf_iterator<char>(drawn), std::istreambuf_iterator<char>());
     } else {
         if (!encode(cropped(picture, box), &png)) return fail(outputPath + ": the picture cannot be encoded");
-        png.insert(kSignatureAndHeader, placeChunk("vpAg", static_cast<std::uint32_t>(picture.width),
-                                                   static_cast<std::uint32_t>(picture.height)) +
-                                            placeChunk("oFFs", static_cast<std::uint32_t>(box.left),
-                                                       static_cast<std::uint32_t>(box.top)));
+        png.insert(kSignatureAndHeader,
+                   placeChunk("vpAg", big(picture.width), big(picture.height)) +
+                       placeChunk("oFFs", big(box.left), big(box.top)) +
+                       (scale > 1 ? byteChunk("deNs", static_cast<std::uint8_t>(scale)) : std::string()));
     }
     std::ofstream output(outputPath, std::ios::binary | std::ios::trunc);
     output << png;
     std::ofstream record(recordPath, std::ios::trunc);
-    const std::vector<Box> visible =
-        cellRuns(cellsWhere(picture, false, [](std::uint8_t alpha) { return alpha != 0; }), box);
-    const std::vector<Box> opaque =
-        cellRuns(cellsWhere(picture, true, [](std::uint8_t alpha) { return alpha == 255; }), box);
-    record << picture.width << ' ' << picture.height << ' ' << box.left << ' ' << box.top << ' '
-           << box.right - box.left << ' ' << box.bottom - box.top << '\n'
-           << partsLine(visible) << '\n'
-           << partsLine(opaque) << '\n';
+    const std::vector<Box> visible = cellRuns(
+        cellsWhere(picture, std::max(kCell / scale, 1), false, [](std::uint8_t alpha) { return alpha != 0; }),
+        box);
+    const std::vector<Box> opaque = cellRuns(cellsWhere(picture, std::max(kCell / scale, 1), true,
+                                                        [](std::uint8_t alpha) { return alpha == 255; }),
+                                             box);
+    record << big(picture.width) << ' ' << big(picture.height) << ' ' << big(box.left) << ' ' << big(box.top)
+           << ' ' << big(box.right - box.left) << ' ' << big(box.bottom - box.top) << '\n'
+           << partsLine(visible, scale) << '\n'
+           << partsLine(opaque, scale) << '\n';
     if (!output || !record) return fail("cannot write " + outputPath + " or " + recordPath);
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "engine/asset_manifest.h"
 #include "engine/image.h"
+#include "engine/picture_header.h"
 #include "run_binary.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/manifest_writer.h"
@@ -60,11 +61,23 @@ std::vector<std::string> withoutLogsAbout(const std::string& trace, const std::s
     return kept;
 }
 
+// Drawn whole, without a manifest, every picture is one quad and covers
+// nothing: the frames of the trimmed pictures, drawn in pieces over what is
+// left of what they cover, must be those frames. A picture drawn at half
+// its size is no whole drawing, so both folders have its built file.
 TEST(AssetFolders, TrimmedPicturesShowTheSameFramesAsTheWholeDrawings) {
     TemporaryFolder drawn;
     linkAssets(drawn);
+    engine::AssetManifest manifest;
+    std::string error;
+    ASSERT_TRUE(engine::AssetManifest::load(kAssets, &manifest, &error)) << error;
     for (const fs::directory_entry& picture : fs::directory_iterator(kDrawn)) {
         if (picture.path().extension() != ".png") continue;
+        engine::PictureHeader header;
+        ASSERT_TRUE(engine::readPictureHeader(picture.path().string(), &header, &error)) << error;
+        const engine::AssetEntry* entry = manifest.find(picture.path().filename().string());
+        ASSERT_NE(entry, nullptr);
+        if (header.width != entry->width) continue;
         fs::remove(drawn.path() / picture.path().filename());
         fs::create_symlink(picture.path(), drawn.path() / picture.path().filename());
     }
@@ -89,7 +102,6 @@ TEST(AssetFolders, TrimmedPicturesShowTheSameFramesAsTheWholeDrawings) {
         for (const char* time : times) {
             SCOPED_TRACE(std::string(size) + " at " + time + " s");
             engine::Image trimmed, whole;
-            std::string error;
             ASSERT_TRUE(engine::loadPng(shots.file(std::string("t") + time + ".png"), &trimmed, &error))
                 << error;
             ASSERT_TRUE(engine::loadPng(shots.file(std::string("d") + time + ".png"), &whole, &error))

@@ -197,6 +197,34 @@ TEST_F(TrimmedPicture, FillsOnlyItsPiecesAndHidesTheBackdropUnderItsInside) {
     EXPECT_EQ(list.wholes()[1].quadCount, 3u);
 }
 
+// A flat picture kept at half its size each way (the manifest records it
+// whole) is stretched back over its whole place: the same frame.
+TEST(HalfSizePicture, FillsTheSamePlaceAsTheWholeOne) {
+    const auto flat = [](int width, int height) {
+        Image image{width, height, {}};
+        for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {10, 200, 30, 255});
+        return image;
+    };
+    TemporaryFolder whole, half;
+    std::string error;
+    for (const TemporaryFolder* folder : {&whole, &half})
+        ASSERT_TRUE(savePng(folder->file("backdrop.png"), backdrop(), &error)) << error;
+    ASSERT_TRUE(savePng(whole.file("picture.png"), flat(64, 48), &error)) << error;
+    ASSERT_TRUE(savePng(half.file("picture.png"), flat(32, 24), &error)) << error;
+    writeManifest(half.path().string(),
+                  {manifestLine(half.path().string(), "picture.png", 64, 48, {0, 0, 64, 48})});
+    std::vector<Image> frames;
+    for (const TemporaryFolder* folder : {&whole, &half}) {
+        std::unique_ptr<Director> director =
+            showPictures(*folder, {{{40, 40}, 1, 0}, {{130.5f, 90.25f}, 1.3f, 20}});
+        EXPECT_FALSE(director->textureCache().get("picture.png")->isPlaceholder());
+        SoftwareScreen screen;
+        SdlRenderer renderer(screen.renderer);
+        frames.push_back(drawFrame(*director, renderer, screen.renderer));
+    }
+    expectSameAndDrawn(frames);
+}
+
 TEST_F(TrimmedPicture, TheRendererLetsGoOfItsCopyWhenTheTextureGoes) {
     std::unique_ptr<Director> director = showPictures(trimmed_, {{{40, 40}, 1, 0}});
     SoftwareScreen screen;

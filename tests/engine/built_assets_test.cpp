@@ -1,12 +1,15 @@
 // What the asset build made: a manifest that lists every file as it is, and
 // trimmed pictures that keep every visible pixel of the drawings, at the
 // place the manifest and their own headers record, inside a transparent
-// border.
+// border, with visible parts that hold all of those pixels and opaque parts
+// that hold only opaque ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/asset_manifest.h"
 #include "engine/image.h"
@@ -60,9 +63,14 @@ TEST(BuiltAssets, EachPictureKeepsAllItsDrawingShowsInsideATransparentBorder) {
         std::string error;
         ASSERT_TRUE(engine::loadPng(file.path().string(), &kept, &error)) << error;
         ASSERT_TRUE(engine::loadPng(kDrawn + "/" + name, &drawn, &error)) << error;
-        ASSERT_EQ(drawn.width, entry->width);
-        ASSERT_EQ(drawn.height, entry->height);
-        const engine::PixelRect at = entry->trimmed;
+        // A picture drawn at half its size is kept so, and recorded whole.
+        const int scale = entry->width / drawn.width;
+        ASSERT_TRUE(scale == 1 || scale == 2);
+        ASSERT_EQ(drawn.width * scale, entry->width);
+        ASSERT_EQ(drawn.height * scale, entry->height);
+        const engine::PixelRect& recorded = entry->trimmed;
+        const engine::PixelRect at{recorded.x / scale, recorded.y / scale, recorded.width / scale,
+                                   recorded.height / scale};
         ASSERT_EQ(kept.width, at.width);
         ASSERT_EQ(kept.height, at.height);
         // The file places itself as the manifest does.
@@ -70,8 +78,14 @@ TEST(BuiltAssets, EachPictureKeepsAllItsDrawingShowsInsideATransparentBorder) {
         ASSERT_TRUE(engine::readPictureHeader(file.path().string(), &header, &error)) << error;
         EXPECT_EQ(header.width, entry->width);
         EXPECT_EQ(header.height, entry->height);
-        EXPECT_EQ(header.stored, at);
+        EXPECT_EQ(header.stored, recorded);
         if (!(at == engine::PixelRect{0, 0, drawn.width, drawn.height})) ++trimmed;
+        const auto inParts = [&](const std::vector<engine::PixelRect>& parts, int x, int y) {
+            return std::any_of(parts.begin(), parts.end(), [&](const engine::PixelRect& part) {
+                return part.contains({x * scale, y * scale, scale, scale});
+            });
+        };
+        ASSERT_FALSE(entry->visibleParts.empty());
 
         for (int y = 0; y < drawn.height; ++y) {
             for (int x = 0; x < drawn.width; ++x) {
@@ -82,6 +96,10 @@ TEST(BuiltAssets, EachPictureKeepsAllItsDrawingShowsInsideATransparentBorder) {
                     ASSERT_EQ(whole[3], 0) << "visible pixel trimmed away at " << x << "," << y;
                     continue;
                 }
+                ASSERT_TRUE(whole[3] == 0 || inParts(entry->visibleParts, x, y))
+                    << "visible pixel in no visible part at " << x << "," << y;
+                ASSERT_TRUE(whole[3] == 255 || !inParts(entry->opaqueParts, x, y))
+                    << "see-through pixel in an opaque part at " << x << "," << y;
                 const std::uint8_t* part =
                     &kept.pixels[(static_cast<std::size_t>(y - at.y) * kept.width + (x - at.x)) * 4];
                 ASSERT_TRUE(std::equal(whole, whole + 4, part)) << "pixel changed at " << x << "," << y;

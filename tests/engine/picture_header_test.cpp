@@ -76,6 +76,17 @@ TEST_F(PictureHeaderTest, ATrimmedFileSaysWhereItLiesInItsWholePicture) {
     EXPECT_EQ(header.stored, (engine::PixelRect{244, 586, 12, 10}));
 }
 
+// Kept at half its size, the file's 12x10 pixels stand for 24x20 of it.
+TEST_F(PictureHeaderTest, AFileKeptSmallerSaysByHowMuch) {
+    writePng(chunk("vpAg", place(768, 1024)) + chunk("oFFs", place(244, 586)) +
+             chunk("deNs", std::string(1, '\2')));
+    engine::PictureHeader header;
+    std::string error;
+    ASSERT_TRUE(engine::readPictureHeader(path(), &header, &error)) << error;
+    EXPECT_EQ(header.width, 768);
+    EXPECT_EQ(header.stored, (engine::PixelRect{244, 586, 24, 20}));
+}
+
 struct BadHeaderCase {
     const char* name;
     std::string chunks;
@@ -116,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeaderCase{"pixelsBeyondThePage", chunk("vpAg", place(20, 20)) + chunk("oFFs", place(9, 0)),
                       "outside"},
         BadHeaderCase{"pageOfTheWrongLength", chunk("vpAg", place(20, 20) + "x"), "broken chunk"},
-        BadHeaderCase{"tooManyChunks", manyChunks(), "too many chunks"}),
+        BadHeaderCase{"tooManyChunks", manyChunks(), "too many chunks"},
+        BadHeaderCase{"scaleOfNothing", chunk("deNs", std::string(1, '\0')), "scale"},
+        BadHeaderCase{"scaleTooLarge", chunk("deNs", std::string(1, '\x09')), "scale"},
+        BadHeaderCase{"scaledBeyondThePage",
+                      chunk("vpAg", place(20, 20)) + chunk("deNs", std::string(1, '\2')), "outside"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureHeaderTest, AFileThatIsNoPngOrEndsInItsHeaderIsRefused) {

@@ -104,4 +104,20 @@ TEST(TrimPictureParts, AreTheRunsOfCellsThatShowAndOfThoseThatHide) {
     EXPECT_EQ(fileContents(folder.file("kept.trim")), "48 48 0 0 46 46\n0,0,46,32 32,32,14,14\n0,0,32,16\n");
 }
 
+// Drawn at half its size, everything recorded and placed is in the whole
+// picture's pixels: twice the drawing's, the cells half as many of its own.
+TEST(TrimPictureParts, OfAPictureDrawnAtHalfItsSizeAreInItsOwnPixels) {
+    TemporaryFolder folder;
+    std::string error;
+    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), pictureWithBlock(5, 3, 9, 6), &error)) << error;
+    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
+                                folder.file("kept.png") + " " + folder.file("kept.trim") + " 2";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(fileContents(folder.file("kept.trim")), "40 20 8 4 12 10\n8,4,12,10\n-\n");
+    engine::PictureHeader header;
+    ASSERT_TRUE(engine::readPictureHeader(folder.file("kept.png"), &header, &error)) << error;
+    EXPECT_EQ(header.width, 40);
+    EXPECT_EQ(header.stored, (engine::PixelRect{8, 4, 12, 10}));
+}
+
 }  // namespace

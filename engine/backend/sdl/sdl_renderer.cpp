@@ -21,7 +21,16 @@ bool isSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// The pixel of the image nearest to (x, y), in its pixels, clamped to its edges.
+const std::uint8_t* pixelAt(const Image& image, int x, int y) {
+    x = std::clamp(x, 0, image.width - 1);
+    y = std::clamp(y, 0, image.height - 1);
+    return &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+}
+
 // The stored pixels in a transparent frame of the whole picture's size.
+// Pixels kept at a lower resolution are stretched over the stored part with
+// bilinear filtering, as a GPU stretches them.
 Image wholePicture(const Texture& texture) {
     const Image& stored = texture.pixels();
     const PixelRect at = texture.storedRect();
@@ -29,10 +38,34 @@ Image wholePicture(const Texture& texture) {
     whole.width = static_cast<int>(texture.size().width);
     whole.height = static_cast<int>(texture.size().height);
     whole.pixels.resize(static_cast<std::size_t>(whole.width) * static_cast<std::size_t>(whole.height) * 4);
-    const std::size_t rowBytes = static_cast<std::size_t>(stored.width) * 4;
-    for (int y = 0; y < stored.height; ++y)
-        std::memcpy(&whole.pixels[(static_cast<std::size_t>(at.y + y) * whole.width + at.x) * 4],
-                    &stored.pixels[static_cast<std::size_t>(y) * rowBytes], rowBytes);
+    if (stored.width == at.width && stored.height == at.height) {
+        const std::size_t rowBytes = static_cast<std::size_t>(stored.width) * 4;
+        for (int y = 0; y < stored.height; ++y)
+            std::memcpy(&whole.pixels[(static_cast<std::size_t>(at.y + y) * whole.width + at.x) * 4],
+                        &stored.pixels[static_cast<std::size_t>(y) * rowBytes], rowBytes);
+        return whole;
+    }
+    const float across = static_cast<float>(stored.width) / at.width,
+                down = static_cast<float>(stored.height) / at.height;
+    for (int y = 0; y < at.height; ++y) {
+        const float sy = (y + 0.5f) * down - 0.5f;
+        const int y0 = static_cast<int>(std::floor(sy));
+        const float fy = sy - y0;
+        for (int x = 0; x < at.width; ++x) {
+            const float sx = (x + 0.5f) * across - 0.5f;
+            const int x0 = static_cast<int>(std::floor(sx));
+            const float fx = sx - x0;
+            const std::uint8_t *a = pixelAt(stored, x0, y0), *b = pixelAt(stored, x0 + 1, y0);
+            const std::uint8_t *c = pixelAt(stored, x0, y0 + 1), *d = pixelAt(stored, x0 + 1, y0 + 1);
+            std::uint8_t* out =
+                &whole.pixels[(static_cast<std::size_t>(at.y + y) * whole.width + at.x + x) * 4];
+            for (int channel = 0; channel < 4; ++channel) {
+                const float top = a[channel] + (b[channel] - a[channel]) * fx;
+                const float bottom = c[channel] + (d[channel] - c[channel]) * fx;
+                out[channel] = static_cast<std::uint8_t>(std::lround(top + (bottom - top) * fy));
+            }
+        }
+    }
     return whole;
 }
 
@@ -75,7 +108,9 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
     auto found = textures_.find(texture.serial());
     if (found != textures_.end()) return found->second.copy;
     Image whole;
-    const bool wholeNeeded = !drawsStoredPart_ && texture.isTrimmed();
+    const PixelRect stored = texture.storedRect();
+    const bool wholeNeeded =
+        !drawsStoredPart_ && (texture.isTrimmed() || texture.pixels().width != stored.width);
     if (wholeNeeded) whole = wholePicture(texture);
     const Image& image = wholeNeeded ? whole : texture.pixels();
     SDL_Texture* uploaded =

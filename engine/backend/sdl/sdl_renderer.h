@@ -12,7 +12,9 @@
 // only its stored pixels, draws a picture added as pieces (draw_list.h)
 // piece by piece, and fills only the part of each quad that lies on the
 // stored pixels. SDL's software renderer instead gets the whole picture,
-// the stored pixels in a transparent frame, and the whole quad (of a
+// the stored pixels in a transparent frame (stretched with bilinear
+// filtering, as a GPU stretches them, where the file keeps them at a lower
+// resolution), and the whole quad (of a
 // picture's pieces too): it rounds each
 // rectangle's place and size on their own and steps through a stretched
 // picture from the rectangle's corner, so a part drawn alone would not land
@@ -80,9 +82,9 @@ private:
 
     SDL_Renderer* renderer_;
     bool drawsStoredPart_;
-    bool scissors_;         // cuts batches to their clip areas
-    bool darkensColours_;   // draws darkenings as darker colours
-    Uint32 textureFormat_;  // what textures are uploaded as
+    bool scissors_;                      // cuts batches to their clip areas
+    bool darkensColours_;                // draws darkenings as darker colours
+    Uint32 textureFormat_;               // what textures are uploaded as
     bool memoryFreedThisFrame_ = false;  // pixels or copies let go of
     std::unordered_map<std::uint64_t, Upload> textures_;
     std::vector<SDL_Vertex> vertices_;
