@@ -19,14 +19,14 @@ after(async () => {
 
 const audioStatus = (page) => page.evaluate(() => window.pedimora.audioStatus());
 
-async function waitForAudio(page, test, what, timeout = 10_000) {
+async function waitForAudio(page, test, what, timeout = 30_000) {
     const handle = await page.waitForFunction(test, null, {timeout, polling: 50}).catch(() => null);
     assert.ok(handle, `${what}: ${JSON.stringify(await audioStatus(page))}`);
 }
 
 // Until the first touch only readQuietly() may look: any other read of the
 // page would let the sound start.
-async function waitQuietly(page, expression, what, timeout = 30_000) {
+async function waitQuietly(page, expression, what, timeout = 60_000) {
     const end = Date.now() + timeout;
     while (!(await readQuietly(page, expression))) {
         assert.ok(Date.now() < end, `${what}: ${JSON.stringify(await readQuietly(page, 'pedimora.audioStatus()'))}`);

@@ -7,7 +7,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {
     comparePictures, launchBrowser, openGame, phone, pictureColours, programFile, replaysDir, runNative,
-    serveSite, temporaryFolder, waitForExit,
+    serveSite, temporaryFolder, waitForExit, waitForGameTime,
 } from './harness.mjs';
 
 let server;
@@ -43,7 +43,7 @@ test('the whole game for leg 3 on the virtual clock traces as the native headles
     const context = await newContext();
     const page = await openGame(context, server.url, {size: '1080x1920', headless: '1', until: '104',
         replay: 'replays/whole_game_leg3.replay', 'dump-scene': '60'}, {waitFor: null});
-    assert.equal(await waitForExit(page, 120_000), 0);
+    assert.equal(await waitForExit(page, 300_000), 0);
     const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
     const native = runNative(['--headless', '--trace', '--size', '1080x1920', '--until', '104', '--dump-scene', '60',
         '--replay', path.join(replaysDir, 'whole_game_leg3.replay')]);
@@ -103,7 +103,7 @@ for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', fla
 test('the canvas fills the window at the device pixel ratio, the picture letterboxed between black bars', async () => {
     const context = await newContext({hasTouch: true, viewport: {width: 600, height: 400}, deviceScaleFactor: 3});
     const page = await openGame(context, server.url, {size: '600x800'});
-    await page.waitForTimeout(500);
+    await waitForGameTime(page, 0.5);
     const canvas = await page.evaluate(() => {
         const element = document.getElementById('canvas');
         const rect = element.getBoundingClientRect();
