@@ -38,20 +38,25 @@ test('the launch traces and logs in the page as in the native game, on the real 
 });
 
 // The virtual clock in the page plays a whole game as fast as it can, and
-// it must be the very game the native headless run plays.
-test('the whole game for leg 3 on the virtual clock traces as the native headless run, line for line', async () => {
-    const context = await newContext();
-    const page = await openGame(context, server.url, {size: '1080x1920', headless: '1', until: '104',
-        replay: 'replays/whole_game_leg3.replay', 'dump-scene': '60'}, {waitFor: null});
-    assert.equal(await waitForExit(page, 300_000), 0);
-    const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
-    const native = runNative(['--headless', '--trace', '--size', '1080x1920', '--until', '104', '--dump-scene', '60',
-        '--replay', path.join(replaysDir, 'whole_game_leg3.replay')]);
-    assert.ok(native.output.some((line) => line.endsWith("scene ShowScreen")), "the whole game, to its result");
-    assert.deepEqual(game.output, native.output);
-    assert.deepEqual(game.log, native.log);
-    await context.close();
-});
+// it must be the very game the native headless run plays: every leg, at the
+// design's shape and at a tall phone's, with scene dumps along the way.
+for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'].map((size) => [leg, size]))) {
+    test(`the whole game for leg ${leg} at ${size} on the virtual clock traces as the native headless run`, async () => {
+        const replay = `whole_game_leg${leg}.replay`;
+        const context = await newContext();
+        const query = new URLSearchParams({trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
+        for (const time of ['30', '60', '100']) query.append('dump-scene', time);
+        const page = await openGame(context, server.url, {}, {waitFor: null, search: query.toString()});
+        assert.equal(await waitForExit(page, 300_000), 0);
+        const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
+        const native = runNative(['--headless', '--trace', '--size', size, '--until', '104', '--dump-scene', '30',
+            '--dump-scene', '60', '--dump-scene', '100', '--replay', path.join(replaysDir, replay)]);
+        assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')), 'the whole game, to its result');
+        assert.deepEqual(game.output, native.output);
+        assert.deepEqual(game.log, native.log);
+        await context.close();
+    });
+}
 
 // The native game's software renderer and the browser's WebGL (SwiftShader
 // here) smooth pictures a little differently, but a picture upside down,
