@@ -70,6 +70,33 @@ test('held until the first touch: "tap to start", and the music then plays from 
     }
 });
 
+// Some mobile browsers let a held AudioContext resume only within a
+// touch's end. Every other way the page could hear the tap (the pointer's
+// and the mouse's events, the click) is stopped before the page sees it;
+// stopping the touch's end too shows that nothing else started the sound.
+for (const {heard, runs} of [{heard: 'touchend', runs: true}, {heard: 'nothing', runs: false}]) {
+    test(`held: a tap the page hears only as ${heard} ${runs ? 'starts' : 'does not start'} the sound`, async () => {
+        const browser = await launchBrowser();
+        try {
+            const page = await openGame(await browser.newContext(phone), server.url, {}, {waitFor: null});
+            await waitQuietly(page, 'pedimora.soundHeld', 'the page knows the sound is held');
+            const stopped = ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click',
+                ...(heard === 'touchend' ? [] : ['touchend'])];
+            await readQuietly(page, `${JSON.stringify(stopped)}.forEach((type) => window.addEventListener(type,
+                (event) => event.stopImmediatePropagation(), {capture: true}))`);
+            await tapStart(page);
+            if (runs) {
+                await waitQuietly(page, 'pedimora.audioStatus().state === "running"', 'the sound runs');
+            } else {
+                await new Promise((resolve) => setTimeout(resolve, 1000));
+                assert.equal(await readQuietly(page, 'pedimora.audioStatus().state'), 'suspended');
+            }
+        } finally {
+            await browser.close();
+        }
+    });
+}
+
 // The whole-game replay's touches play stage 1 while the sound is held:
 // the button and tool sounds asked then are of their moment and must not
 // all burst out at the first touch; the shower's spray, a loop asked while

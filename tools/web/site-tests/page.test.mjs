@@ -126,6 +126,64 @@ test('the canvas fills the window at the device pixel ratio, the picture letterb
     await context.close();
 });
 
+// With no size in the address, a phone or a tablet held upright gives the
+// game its whole screen in device pixels, no bars; a window lying on its
+// side keeps the usual upright size between bars.
+for (const {what, viewport, deviceScaleFactor, visible} of [
+    {what: 'a phone', viewport: {width: 390, height: 844}, deviceScaleFactor: 3, visible: '1170x2532'},
+    {what: 'a tablet', viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, visible: '1640x2360'},
+    {what: 'a desktop window', viewport: {width: 1280, height: 720}, deviceScaleFactor: 1, visible: '600x800'},
+]) {
+    test(`on ${what} the visible size is ${visible}`, async () => {
+        const context = await newContext({hasTouch: true, isMobile: deviceScaleFactor > 1, viewport, deviceScaleFactor});
+        const page = await openGame(context, server.url, {});
+        await waitForGameTime(page, 0.5);
+        const size = await page.evaluate(() => window.pedimora.visibleSize());
+        assert.equal(`${size.width}x${size.height}`, visible);
+        const {width, height} = viewport;
+        const corners = await pictureColours(page, await page.screenshot({scale: 'css'}),
+            [{x: 2, y: 2}, {x: width - 3, y: height - 3}]);
+        const bars = width > height;
+        for (const colour of corners) assert.equal(colour.slice(0, 3).every((c) => c === 0), bars, `${colour}`);
+        await context.close();
+    });
+}
+
+// A phone takes the WebGL context back from a page in the background. The
+// page asks for it back; meanwhile the game goes on unseen, and once it is
+// restored the game draws again, its pictures uploaded anew. The sky at the
+// top and the grass near the bottom of the home screen show it is drawn;
+// black there is a canvas that draws nothing.
+test('a lost WebGL context is restored and the game draws again', async () => {
+    const context = await newContext();
+    const page = await openGame(context, server.url, {size: '768x1024'});
+    await waitForGameTime(page, 0.5);
+    const homeScreen = async () => {
+        const [sky, grass] = await pictureColours(page, await page.screenshot({scale: 'css'}),
+            [{x: 192, y: 26}, {x: 346, y: 410}]);
+        return sky[2] > 150 && sky[2] > sky[0] && grass[1] > 100 && grass[1] > grass[2];
+    };
+    assert.ok(await homeScreen(), 'the home screen before');
+
+    await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        window.lostContext = (canvas.getContext('webgl2') ?? canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
+        window.lostContext.loseContext();
+    });
+    await page.waitForFunction(() => window.pedimora.log.some((line) => line.startsWith('WebGL context lost')));
+    const lostAt = await page.evaluate(() => window.pedimora.gameTime());
+    await waitForGameTime(page, 0.5);
+    assert.equal(await homeScreen(), false, 'nothing drawn while the context is lost');
+
+    await page.evaluate(() => window.lostContext.restoreContext());
+    await page.waitForFunction(() => window.pedimora.log.includes('WebGL context restored'));
+    await waitForGameTime(page, 0.2);
+    assert.ok(await homeScreen(), 'the home screen drawn again');
+    assert.ok(await page.evaluate(() => window.pedimora.gameTime()) > lostAt + 0.7, 'the game went on');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+});
+
 test('a touch neither scrolls nor zooms the page nor selects anything', async () => {
     const context = await newContext();
     const page = await openGame(context, server.url, {size: '768x1024'});
