@@ -132,7 +132,10 @@ test('real touches treat the first spot of stage 1; a cancelled touch puts the t
             // Its way home takes half a second of game time.
             const isHome = async () => (await sceneNode(page, 'toolSprite[1]')).box.every((value, i) =>
                 Math.abs(value - home[i]) < 2);
-            await waitUntil(isHome, 'the tool is home').catch(() => {});
+            // Home, and still there a moment later: on its way it may pass
+            // through home before it settles.
+            const staysHome = async () => (await isHome()) && (await waitForGameTime(page, 0.2), await isHome());
+            await waitUntil(staysHome, 'the tool is home').catch(() => {});
             assert.ok(await isHome(), `the tool is home: ${(await sceneNode(page, 'toolSprite[1]')).box} ${home}`);
         },
     });
