@@ -70,7 +70,7 @@ test('fingers and the mouse reach the game as touches of their own, at their pla
 // tool's working end (tipProbe) lies from the finger, then the finger moved
 // so that the working end is on the spot's target, and up.
 async function treatFirstSpot(page, input) {
-    const visible = {width: 768, height: 1024};
+    const visible = await page.evaluate(() => window.pedimora.visibleSize());
     const place = async (design) => designToPage(page, design, visible);
     const nodeCentre = async (name) => {
         const node = await sceneNode(page, name);
@@ -138,6 +138,23 @@ test('real touches treat the first spot of stage 1; a cancelled touch puts the t
             await waitUntil(staysHome, 'the tool is home').catch(() => {});
             assert.ok(await isHome(), `the tool is home: ${(await sceneNode(page, 'toolSprite[1]')).box} ${home}`);
         },
+    });
+    assert.deepEqual(page.problems, []);
+    await context.close();
+});
+
+// A phone held upright, its size not asked: the game takes the screen's
+// shape (1170x2532 points here), and the places still work out.
+test('on a phone, real touches treat the first spot of stage 1', async () => {
+    const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844},
+        deviceScaleFactor: 3});
+    const page = await openGame(context, server.url, {});
+    const fingers = await TouchScreen.on(page);
+    await treatFirstSpot(page, {
+        tap: (at) => fingers.tap(1, at),
+        down: (at) => fingers.start(1, at),
+        move: (at) => fingers.move(1, at),
+        up: () => fingers.end(1),
     });
     assert.deepEqual(page.problems, []);
     await context.close();
