@@ -7,6 +7,7 @@
 //
 // Takes about two minutes: the whole game is played on the real clock.
 import {readFileSync, readdirSync, statSync} from 'node:fs';
+import {availableParallelism, loadavg} from 'node:os';
 import path from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {launchBrowser, openGame, serveSite, siteDir, waitForOutput} from './site-tests/harness.mjs';
@@ -29,6 +30,9 @@ for (const file of files.sort((a, b) => b.gzipped - a.gzipped)) {
 const total = files.reduce((sum, file) => sum + file.gzipped, 0);
 console.log(`everything the page downloads, gzipped: ${megabytes(total)} MB`);
 
+// The figures are only as good as the machine was quiet: say how busy it was.
+const load = () => loadavg().map((value) => value.toFixed(1)).join(' ');
+const loadBefore = load();
 const server = await serveSite();
 const browser = await launchBrowser({autoplay: true});
 try {
@@ -65,6 +69,7 @@ try {
         stages.push(`${scene} ${(frames.count / frames.seconds).toFixed(1)} fps`);
     }
     console.log(`frames per second at 768x1024: ${stages.join(', ')}`);
+    console.log(`load average (1, 5, 15 min) on ${availableParallelism()} cores: ${loadBefore} before, ${load()} after`);
 } finally {
     await browser.close();
     await server.close();

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/director.h"
@@ -12,6 +13,9 @@
 namespace {
 
 EM_JS(char*, queryOfThePage, (), { return allocateUTF8(window.location.search); });
+
+EM_JS(double, windowWidthInPixels, (), { return window.innerWidth * window.devicePixelRatio; });
+EM_JS(double, windowHeightInPixels, (), { return window.innerHeight * window.devicePixelRatio; });
 
 EM_JS(void, callOnFinished, (int exitCode), {
     if (Module['onFinished']) Module['onFinished'](exitCode);
@@ -32,6 +36,16 @@ EMSCRIPTEN_KEEPALIVE const char* pedimora_scene_json() {
     return json.c_str();
 }
 
+// "WIDTHxHEIGHT" in points; "0x0" before the game has started. The text
+// lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pedimora_visible_size() {
+    static std::string text;
+    const engine::Director* director = engine::Director::current();
+    const engine::Size visible = director != nullptr ? director->visibleSize() : engine::Size();
+    text = std::to_string(std::lround(visible.width)) + "x" + std::to_string(std::lround(visible.height));
+    return text.c_str();
+}
+
 // Seconds of game time; -1 before the game has started.
 EMSCRIPTEN_KEEPALIVE double pedimora_game_time() {
     const engine::Director* director = engine::Director::current();
@@ -47,6 +61,11 @@ std::string pageQuery() {
     std::string text = query;
     std::free(query);
     return text;
+}
+
+Size pageWindowPixels() {
+    return Size(static_cast<float>(std::lround(windowWidthInPixels())),
+                static_cast<float>(std::lround(windowHeightInPixels())));
 }
 
 void tellPageFinished(int exitCode) { callOnFinished(exitCode); }

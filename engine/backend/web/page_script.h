@@ -3,7 +3,8 @@
 // The page's script (site/page.js) reads the game through these, for its
 // tests and for the player: Module.ccall("pedimora_scene_json", "string")
 // gives the shown scene as scene_dump.h writes it, in design units, and
-// pedimora_game_time the seconds of game time since launch; the
+// pedimora_game_time the seconds of game time since launch, and
+// pedimora_visible_size the game's visible size in points ("768x1024"); the
 // standard output (the trace, with trace=1, and the scene dumps) and the
 // standard error (the log) reach Module.print and Module.printErr line by
 // line; Module.onFinished(exitCode) is called when a run ends (at --until,
@@ -13,10 +14,15 @@
 
 #include <string>
 
+#include "engine/geometry.h"
+
 namespace engine {
 
 // The page address's query, "?size=768x1024&trace=1", or "".
 std::string pageQuery();
+// The page's window in device pixels (its inner size times the device pixel
+// ratio): the drawing buffer of the canvas that fills it.
+Size pageWindowPixels();
 // Calls Module.onFinished(exitCode), when the page has set it.
 void tellPageFinished(int exitCode);
 

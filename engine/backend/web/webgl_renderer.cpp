@@ -114,8 +114,13 @@ std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvasSe
         if (context <= 0) continue;
         emscripten_webgl_make_context_current(context);
         std::unique_ptr<WebGlRenderer> renderer(new WebGlRenderer(canvasSelector, context));
-        if (renderer->setUp()) return renderer;
-        return nullptr;
+        if (!renderer->setUp()) return nullptr;
+        // Handled (a true return) means the page asks the browser for the
+        // context back, which it otherwise would not give.
+        emscripten_set_webglcontextlost_callback(canvasSelector.c_str(), renderer.get(), EM_FALSE, contextLost);
+        emscripten_set_webglcontextrestored_callback(canvasSelector.c_str(), renderer.get(), EM_FALSE,
+                                                     contextRestored);
+        return renderer;
     }
     return nullptr;
 }
@@ -124,6 +129,8 @@ WebGlRenderer::WebGlRenderer(std::string canvasSelector, int context)
     : canvasSelector_(std::move(canvasSelector)), context_(context), gl_(new Gl) {}
 
 WebGlRenderer::~WebGlRenderer() {
+    emscripten_set_webglcontextlost_callback(canvasSelector_.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(canvasSelector_.c_str(), nullptr, EM_FALSE, nullptr);
     emscripten_webgl_make_context_current(context_);
     for (auto& [serial, upload] : textures_) glDeleteTextures(1, &upload.copy);
     emscripten_webgl_destroy_context(context_);
@@ -177,6 +184,24 @@ bool WebGlRenderer::setUp() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     return true;
+}
+
+int WebGlRenderer::contextLost(int, const void*, void* renderer) {
+    static_cast<WebGlRenderer*>(renderer)->lost_ = true;
+    log("WebGL context lost: nothing is drawn until the browser gives it back");
+    return EM_TRUE;
+}
+
+// Everything the lost context held is gone with it: the copies of the
+// pictures are forgotten, not deleted, and made again on first use.
+int WebGlRenderer::contextRestored(int, const void*, void* renderer) {
+    auto* self = static_cast<WebGlRenderer*>(renderer);
+    emscripten_webgl_make_context_current(self->context_);
+    self->textures_.clear();
+    self->gl_ = std::make_unique<Gl>();
+    self->lost_ = !self->setUp();
+    log(self->lost_ ? "WebGL context restored, but it cannot draw" : "WebGL context restored");
+    return EM_TRUE;
 }
 
 void WebGlRenderer::fitCanvas(Size visible) {
@@ -236,6 +261,7 @@ const std::vector<Vertex>& WebGlRenderer::verticesToDraw(const DrawList& drawLis
 }
 
 void WebGlRenderer::draw(const DrawList& drawList, Size visible) {
+    if (lost_) return;
     emscripten_webgl_make_context_current(context_);
     dropUnusedCopies();
     fitCanvas(visible);
@@ -276,7 +302,7 @@ void WebGlRenderer::draw(const DrawList& drawList, Size visible) {
 }
 
 bool WebGlRenderer::readPixels(Image* image) {
-    if (letterbox_.empty()) return false;
+    if (lost_ || letterbox_.empty()) return false;
     emscripten_webgl_make_context_current(context_);
     int canvasWidth = 0, canvasHeight = 0;
     emscripten_get_canvas_element_size(canvasSelector_.c_str(), &canvasWidth, &canvasHeight);

@@ -15,9 +15,13 @@
 // times the device pixel ratio, and the visible size is letterboxed into it
 // (letterbox.h): sharp on a phone, with bars where the shapes differ.
 //
-// Limits: one renderer per canvas, on the main thread. A context the browser
-// takes back (under memory pressure) is not restored; the canvas then keeps
-// its last picture and the game goes on unseen.
+// A context the browser takes back (a phone does when the page goes to the
+// background, or under memory pressure) is asked back: meanwhile the game
+// goes on unseen and nothing is drawn; once the browser restores it, the
+// shaders and buffers are made again, every picture is uploaded again when
+// next drawn, and the next frame shows the game. Both are logged.
+//
+// Limits: one renderer per canvas, on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +72,9 @@ private:
     void fitCanvas(Size visible);
     unsigned textureFor(const Texture* texture);
     void dropUnusedCopies();
+    // The canvas's webglcontextlost and webglcontextrestored events.
+    static int contextLost(int eventType, const void* event, void* renderer);
+    static int contextRestored(int eventType, const void* event, void* renderer);
     // The list's vertices as drawn: a trimmed picture's quads clipped to
     // its stored pixels.
     const std::vector<Vertex>& verticesToDraw(const DrawList& drawList);
@@ -75,6 +82,7 @@ private:
     std::string canvasSelector_;
     int context_;
     std::unique_ptr<Gl> gl_;
+    bool lost_ = false;  // between the context's loss and its restoring
     Letterbox letterbox_;
     std::unordered_map<std::uint64_t, Upload> textures_;
     std::vector<Vertex> clipped_;

@@ -19,14 +19,14 @@ after(async () => {
 
 const audioStatus = (page) => page.evaluate(() => window.pedimora.audioStatus());
 
-async function waitForAudio(page, test, what, timeout = 10_000) {
+async function waitForAudio(page, test, what, timeout = 30_000) {
     const handle = await page.waitForFunction(test, null, {timeout, polling: 50}).catch(() => null);
     assert.ok(handle, `${what}: ${JSON.stringify(await audioStatus(page))}`);
 }
 
 // Until the first touch only readQuietly() may look: any other read of the
 // page would let the sound start.
-async function waitQuietly(page, expression, what, timeout = 30_000) {
+async function waitQuietly(page, expression, what, timeout = 60_000) {
     const end = Date.now() + timeout;
     while (!(await readQuietly(page, expression))) {
         assert.ok(Date.now() < end, `${what}: ${JSON.stringify(await readQuietly(page, 'pedimora.audioStatus()'))}`);
@@ -69,6 +69,33 @@ test('held until the first touch: "tap to start", and the music then plays from 
         await browser.close();
     }
 });
+
+// Some mobile browsers let a held AudioContext resume only within a
+// touch's end. Every other way the page could hear the tap (the pointer's
+// and the mouse's events, the click) is stopped before the page sees it;
+// stopping the touch's end too shows that nothing else started the sound.
+for (const {heard, runs} of [{heard: 'touchend', runs: true}, {heard: 'nothing', runs: false}]) {
+    test(`held: a tap the page hears only as ${heard} ${runs ? 'starts' : 'does not start'} the sound`, async () => {
+        const browser = await launchBrowser();
+        try {
+            const page = await openGame(await browser.newContext(phone), server.url, {}, {waitFor: null});
+            await waitQuietly(page, 'pedimora.soundHeld', 'the page knows the sound is held');
+            const stopped = ['pointerdown', 'pointerup', 'mousedown', 'mouseup', 'click',
+                ...(heard === 'touchend' ? [] : ['touchend'])];
+            await readQuietly(page, `${JSON.stringify(stopped)}.forEach((type) => window.addEventListener(type,
+                (event) => event.stopImmediatePropagation(), {capture: true}))`);
+            await tapStart(page);
+            if (runs) {
+                await waitQuietly(page, 'pedimora.audioStatus().state === "running"', 'the sound runs');
+            } else {
+                await new Promise((resolve) => setTimeout(resolve, 1000));
+                assert.equal(await readQuietly(page, 'pedimora.audioStatus().state'), 'suspended');
+            }
+        } finally {
+            await browser.close();
+        }
+    });
+}
 
 // The whole-game replay's touches play stage 1 while the sound is held:
 // the button and tool sounds asked then are of their moment and must not
@@ -126,6 +153,43 @@ test('with sound allowed: no cover, and music, effects, loops, stops and the eff
             path.join(replaysDir, 'whole_game_leg1.replay')]);
         assert.deepEqual(game.log, native.log);
         assert.deepEqual(game.output, native.output);
+    } finally {
+        await browser.close();
+    }
+});
+
+// Every sound the build makes, .mp3 and .m4a, as the page downloads them in
+// assets.data: one that does not decode, or decodes to silence, would be a
+// sound the browser cannot play, though the game only plays it late.
+test('Web Audio decodes every built sound to something heard', async () => {
+    const browser = await launchBrowser();
+    try {
+        const page = await (await browser.newContext()).newPage();
+        await page.goto(`${server.url}manifest.webmanifest`);
+        const sounds = await page.evaluate(async () => {
+            const contents = await (await fetch('assets.json')).json();
+            const data = await (await fetch('assets.data')).arrayBuffer();
+            const decoder = new OfflineAudioContext(2, 1, 44100);
+            const found = [];
+            for (const file of contents.files.filter((f) => /\.(mp3|m4a)$/.test(f.name))) {
+                try {
+                    const buffer = await decoder.decodeAudioData(data.slice(file.start, file.end));
+                    let peak = 0;
+                    for (let c = 0; c < buffer.numberOfChannels; ++c) {
+                        for (const sample of buffer.getChannelData(c)) peak = Math.max(peak, Math.abs(sample));
+                    }
+                    found.push({name: file.name, duration: buffer.duration, peak});
+                } catch (error) {
+                    found.push({name: file.name, error: String(error)});
+                }
+            }
+            return found;
+        });
+        assert.ok(sounds.some((s) => s.name === 'main.mp3') && sounds.some((s) => s.name.endsWith('.m4a')),
+            JSON.stringify(sounds.map((s) => s.name)));
+        for (const sound of sounds) {
+            assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+        }
     } finally {
         await browser.close();
     }

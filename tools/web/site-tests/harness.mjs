@@ -65,7 +65,7 @@ export function temporaryFolder(name) {
 // otherwise. Script errors on the page are kept in page.problems.
 export async function openGame(context, url, query = {}, {waitFor = 'scene HelloWorld', search} = {}) {
     const page = await context.newPage();
-    page.setDefaultTimeout(30_000);
+    page.setDefaultTimeout(60_000);
     page.problems = [];
     page.on('pageerror', (error) => page.problems.push(String(error)));
     search ??= new URLSearchParams({trace: '1', ...query}).toString();
@@ -89,10 +89,29 @@ export async function readQuietly(page, expression) {
     }
 }
 
-// Waits until a line of the game's standard output holds `text`.
-export async function waitForOutput(page, text, timeout = 30_000) {
+// Waits until a line of the game's standard output holds `text`. The
+// timeouts here are generous: on a loaded machine the page may draw a few
+// frames a second, and only a hung page should fail for being slow.
+export async function waitForOutput(page, text, timeout = 60_000) {
     await page.waitForFunction((wanted) => window.pedimora.output.some((line) => line.includes(wanted)), text,
         {timeout, polling: 50});
+}
+
+// Waits until the game has played `seconds` more of its own time: what a
+// touch did shows only after the game's next ticks, however slowly a loaded
+// machine runs them. Reads the page as the player would (see readQuietly).
+export async function waitForGameTime(page, seconds, timeout = 60_000) {
+    const from = await page.evaluate(() => window.pedimora.gameTime());
+    await page.waitForFunction(([start, wait]) => window.pedimora.gameTime() >= start + wait, [from, seconds],
+        {timeout, polling: 20});
+}
+
+// Waits until `condition` (an async function of nothing) holds, polling.
+export async function waitUntil(condition, what, timeout = 30_000) {
+    for (const end = Date.now() + timeout; !(await condition());) {
+        if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting until ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
 }
 
 export async function output(page) {
@@ -202,7 +221,7 @@ export async function programFile(page, file) {
     return Buffer.from(base64, 'base64');
 }
 
-export async function waitForExit(page, timeout = 60_000) {
+export async function waitForExit(page, timeout = 120_000) {
     await page.waitForFunction(() => window.pedimora.exitCode !== null, null, {timeout, polling: 100});
     return page.evaluate(() => window.pedimora.exitCode);
 }

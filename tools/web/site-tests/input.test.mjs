@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {
     TouchScreen, centre, designToPage, launchBrowser, openGame, phone, programFile, readReplay, sceneNode, serveSite,
-    waitForOutput,
+    waitForGameTime, waitForOutput, waitUntil,
 } from './harness.mjs';
 
 let server;
@@ -42,15 +42,17 @@ test('fingers and the mouse reach the game as touches of their own, at their pla
     await mouse.up();
     // On the left bar: outside the visible area, still the game's touch.
     await fingers.tap(3, {x: 10, y: 250});
-    await page.waitForTimeout(200);
 
-    const played = readReplay((await programFile(page, '/touches.replay')).toString());
     const expected = [
         ['down', 100, 900, 1], ['down', 700, 100, 2], ['move', 150, 850, 1], ['up', 150, 850, 1],
         ['down', 384, 512, 1], ['up', 384, 512, 1], ['up', 700, 100, 2],
         ['down', 400, 300, 0], ['move', 420, 320, 0], ['up', 420, 320, 0],
         ['down', (10 - 62.5) * 2.048, 512, 1], ['up', (10 - 62.5) * 2.048, 512, 1],
     ];
+    const recorded = async () => readReplay((await programFile(page, '/touches.replay')).toString());
+    await waitUntil(async () => (await recorded()).length >= expected.length, 'every touch is recorded')
+        .catch(() => {});
+    const played = await recorded();
     assert.equal(played.length, expected.length, JSON.stringify(played));
     expected.forEach(([event, x, y, finger], i) => {
         const touch = played[i];
@@ -68,7 +70,7 @@ test('fingers and the mouse reach the game as touches of their own, at their pla
 // tool's working end (tipProbe) lies from the finger, then the finger moved
 // so that the working end is on the spot's target, and up.
 async function treatFirstSpot(page, input) {
-    const visible = {width: 768, height: 1024};
+    const visible = await page.evaluate(() => window.pedimora.visibleSize());
     const place = async (design) => designToPage(page, design, visible);
     const nodeCentre = async (name) => {
         const node = await sceneNode(page, name);
@@ -85,7 +87,7 @@ async function treatFirstSpot(page, input) {
     // tray may still be sliding when the tool is enabled.
     let home = (await sceneNode(page, 'toolSprite[1]')).box;
     for (let again = null; ; home = again) {
-        await page.waitForTimeout(200);
+        await waitForGameTime(page, 0.2);
         again = (await sceneNode(page, 'toolSprite[1]')).box;
         if (again.every((value, i) => value === home[i])) break;
     }
@@ -94,16 +96,16 @@ async function treatFirstSpot(page, input) {
     await input.down(await place(tool));
     const nudged = {x: tool.x + 20, y: tool.y + 20};
     await input.move(await place(nudged));
-    await page.waitForTimeout(100);
+    await waitForGameTime(page, 0.05);
     const probe = await nodeCentre('tipProbe');
     const offset = {x: probe.x - nudged.x, y: probe.y - nudged.y};
     const target = await nodeCentre('spotTarget[1]');
     await input.move(await place({x: target.x - offset.x, y: target.y - offset.y}));
-    await page.waitForTimeout(100);
+    await waitForGameTime(page, 0.05);
     await input.up();
     await waitForOutput(page, ' effect bandaid add.mp3 ');
     const fades = async () => (await sceneNode(page, 'legDust[1]')).opacity < 255;
-    for (const waitUntil = Date.now() + 5000; !(await fades()) && Date.now() < waitUntil;) await page.waitForTimeout(100);
+    await waitUntil(fades, 'the spot fades').catch(() => {});
     assert.ok(await fades(), `the spot fades: ${JSON.stringify(await sceneNode(page, 'legDust[1]'))}`);
 }
 
@@ -122,7 +124,7 @@ test('real touches treat the first spot of stage 1; a cancelled touch puts the t
         beforeTreating: async (tool, home) => {
             await fingers.start(2, await designToPage(page, tool, visible));
             await fingers.move(2, await designToPage(page, {x: tool.x - 150, y: tool.y + 300}, visible));
-            await page.waitForTimeout(100);
+            await waitForGameTime(page, 0.05);
             const held = (await sceneNode(page, 'toolSprite[1]')).box;
             assert.ok(held[1] > home[1] + 200, `the tool is in the hand: ${held} from ${home}`);
             fingers.down.delete(2);
@@ -130,11 +132,29 @@ test('real touches treat the first spot of stage 1; a cancelled touch puts the t
             // Its way home takes half a second of game time.
             const isHome = async () => (await sceneNode(page, 'toolSprite[1]')).box.every((value, i) =>
                 Math.abs(value - home[i]) < 2);
-            for (const waitUntil = Date.now() + 5000; !(await isHome()) && Date.now() < waitUntil;) {
-                await page.waitForTimeout(100);
-            }
+            // Home, and still there a moment later: on its way it may pass
+            // through home before it settles.
+            const staysHome = async () => (await isHome()) && (await waitForGameTime(page, 0.2), await isHome());
+            await waitUntil(staysHome, 'the tool is home').catch(() => {});
             assert.ok(await isHome(), `the tool is home: ${(await sceneNode(page, 'toolSprite[1]')).box} ${home}`);
         },
+    });
+    assert.deepEqual(page.problems, []);
+    await context.close();
+});
+
+// A phone held upright, its size not asked: the game takes the screen's
+// shape (1170x2532 points here), and the places still work out.
+test('on a phone, real touches treat the first spot of stage 1', async () => {
+    const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844},
+        deviceScaleFactor: 3});
+    const page = await openGame(context, server.url, {});
+    const fingers = await TouchScreen.on(page);
+    await treatFirstSpot(page, {
+        tap: (at) => fingers.tap(1, at),
+        down: (at) => fingers.start(1, at),
+        move: (at) => fingers.move(1, at),
+        up: () => fingers.end(1),
     });
     assert.deepEqual(page.problems, []);
     await context.close();

@@ -7,7 +7,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {
     comparePictures, launchBrowser, openGame, phone, pictureColours, programFile, replaysDir, runNative,
-    serveSite, temporaryFolder, waitForExit,
+    serveSite, temporaryFolder, waitForExit, waitForGameTime,
 } from './harness.mjs';
 
 let server;
@@ -38,20 +38,25 @@ test('the launch traces and logs in the page as in the native game, on the real 
 });
 
 // The virtual clock in the page plays a whole game as fast as it can, and
-// it must be the very game the native headless run plays.
-test('the whole game for leg 3 on the virtual clock traces as the native headless run, line for line', async () => {
-    const context = await newContext();
-    const page = await openGame(context, server.url, {size: '1080x1920', headless: '1', until: '104',
-        replay: 'replays/whole_game_leg3.replay', 'dump-scene': '60'}, {waitFor: null});
-    assert.equal(await waitForExit(page, 120_000), 0);
-    const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
-    const native = runNative(['--headless', '--trace', '--size', '1080x1920', '--until', '104', '--dump-scene', '60',
-        '--replay', path.join(replaysDir, 'whole_game_leg3.replay')]);
-    assert.ok(native.output.some((line) => line.endsWith("scene ShowScreen")), "the whole game, to its result");
-    assert.deepEqual(game.output, native.output);
-    assert.deepEqual(game.log, native.log);
-    await context.close();
-});
+// it must be the very game the native headless run plays: every leg, at the
+// design's shape and at a tall phone's, with scene dumps along the way.
+for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'].map((size) => [leg, size]))) {
+    test(`the whole game for leg ${leg} at ${size} on the virtual clock traces as the native headless run`, async () => {
+        const replay = `whole_game_leg${leg}.replay`;
+        const context = await newContext();
+        const query = new URLSearchParams({trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
+        for (const time of ['30', '60', '100']) query.append('dump-scene', time);
+        const page = await openGame(context, server.url, {}, {waitFor: null, search: query.toString()});
+        assert.equal(await waitForExit(page, 300_000), 0);
+        const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
+        const native = runNative(['--headless', '--trace', '--size', size, '--until', '104', '--dump-scene', '30',
+            '--dump-scene', '60', '--dump-scene', '100', '--replay', path.join(replaysDir, replay)]);
+        assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')), 'the whole game, to its result');
+        assert.deepEqual(game.output, native.output);
+        assert.deepEqual(game.log, native.log);
+        await context.close();
+    });
+}
 
 // The native game's software renderer and the browser's WebGL (SwiftShader
 // here) smooth pictures a little differently, but a picture upside down,
@@ -103,7 +108,7 @@ for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', fla
 test('the canvas fills the window at the device pixel ratio, the picture letterboxed between black bars', async () => {
     const context = await newContext({hasTouch: true, viewport: {width: 600, height: 400}, deviceScaleFactor: 3});
     const page = await openGame(context, server.url, {size: '600x800'});
-    await page.waitForTimeout(500);
+    await waitForGameTime(page, 0.5);
     const canvas = await page.evaluate(() => {
         const element = document.getElementById('canvas');
         const rect = element.getBoundingClientRect();
@@ -118,6 +123,64 @@ test('the canvas fills the window at the device pixel ratio, the picture letterb
     assert.deepEqual(rightBar.slice(0, 3), [0, 0, 0]);
     assert.ok(sky[2] > 150 && sky[2] > sky[0], `the sky at the top is blue: ${sky}`);
     assert.ok(ground[1] > 100 && ground[1] > ground[2], `the grass at the bottom is green: ${ground}`);
+    await context.close();
+});
+
+// With no size in the address, a phone or a tablet held upright gives the
+// game its whole screen in device pixels, no bars; a window lying on its
+// side keeps the usual upright size between bars.
+for (const {what, viewport, deviceScaleFactor, visible} of [
+    {what: 'a phone', viewport: {width: 390, height: 844}, deviceScaleFactor: 3, visible: '1170x2532'},
+    {what: 'a tablet', viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, visible: '1640x2360'},
+    {what: 'a desktop window', viewport: {width: 1280, height: 720}, deviceScaleFactor: 1, visible: '600x800'},
+]) {
+    test(`on ${what} the visible size is ${visible}`, async () => {
+        const context = await newContext({hasTouch: true, isMobile: deviceScaleFactor > 1, viewport, deviceScaleFactor});
+        const page = await openGame(context, server.url, {});
+        await waitForGameTime(page, 0.5);
+        const size = await page.evaluate(() => window.pedimora.visibleSize());
+        assert.equal(`${size.width}x${size.height}`, visible);
+        const {width, height} = viewport;
+        const corners = await pictureColours(page, await page.screenshot({scale: 'css'}),
+            [{x: 2, y: 2}, {x: width - 3, y: height - 3}]);
+        const bars = width > height;
+        for (const colour of corners) assert.equal(colour.slice(0, 3).every((c) => c === 0), bars, `${colour}`);
+        await context.close();
+    });
+}
+
+// A phone takes the WebGL context back from a page in the background. The
+// page asks for it back; meanwhile the game goes on unseen, and once it is
+// restored the game draws again, its pictures uploaded anew. The sky at the
+// top and the grass near the bottom of the home screen show it is drawn;
+// black there is a canvas that draws nothing.
+test('a lost WebGL context is restored and the game draws again', async () => {
+    const context = await newContext();
+    const page = await openGame(context, server.url, {size: '768x1024'});
+    await waitForGameTime(page, 0.5);
+    const homeScreen = async () => {
+        const [sky, grass] = await pictureColours(page, await page.screenshot({scale: 'css'}),
+            [{x: 192, y: 26}, {x: 346, y: 410}]);
+        return sky[2] > 150 && sky[2] > sky[0] && grass[1] > 100 && grass[1] > grass[2];
+    };
+    assert.ok(await homeScreen(), 'the home screen before');
+
+    await page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        window.lostContext = (canvas.getContext('webgl2') ?? canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
+        window.lostContext.loseContext();
+    });
+    await page.waitForFunction(() => window.pedimora.log.some((line) => line.startsWith('WebGL context lost')));
+    const lostAt = await page.evaluate(() => window.pedimora.gameTime());
+    await waitForGameTime(page, 0.5);
+    assert.equal(await homeScreen(), false, 'nothing drawn while the context is lost');
+
+    await page.evaluate(() => window.lostContext.restoreContext());
+    await page.waitForFunction(() => window.pedimora.log.includes('WebGL context restored'));
+    await waitForGameTime(page, 0.2);
+    assert.ok(await homeScreen(), 'the home screen drawn again');
+    assert.ok(await page.evaluate(() => window.pedimora.gameTime()) > lostAt + 0.7, 'the game went on');
+    assert.deepEqual(page.problems, []);
     await context.close();
 });
 

@@ -12,7 +12,7 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {
     TouchScreen, centre, designToPage, launchBrowser, openGame, output, phone, readQuietly, replaysDir, sceneNode,
-    serveSite, temporaryFolder, waitForOutput,
+    serveSite, temporaryFolder, waitForOutput, waitUntil,
 } from './harness.mjs';
 
 const sharePage = 'https://www.facebook.com/sharer/sharer.php';
@@ -55,7 +55,15 @@ async function tapNode(page, fingers, name) {
     await fingers.tap(1, await nodePlace(page, name));
 }
 
-test('the answered gate opens one tab at the share address; given up, none', {timeout: 240_000}, async () => {
+// Waits for game time without counting as the player: the browser's leave
+// to open a tab must come from the test's touches alone.
+async function waitQuietlyForGameTime(page, seconds) {
+    const from = await readQuietly(page, 'window.pedimora.gameTime()');
+    await waitUntil(async () => (await readQuietly(page, 'window.pedimora.gameTime()')) >= from + seconds,
+        `${seconds} s of game time pass`, 60_000);
+}
+
+test('the answered gate opens one tab at the share address; given up, none', {timeout: 600_000}, async () => {
     const context = await browser.newContext(phone);
     // The share page is not fetched from the network: a stand-in answers.
     await context.route((url) => url.href.startsWith(sharePage), (route) => route.fulfill({body: 'share page'}));
@@ -63,8 +71,8 @@ test('the answered gate opens one tab at the share address; given up, none', {ti
     const tabs = [];
     context.on('page', (tab) => tabs.push(tab));
     const fingers = await TouchScreen.on(page);
-    await waitForOutput(page, ' bridge share ', 150_000);
-    await page.waitForTimeout(800);  // the gate ignores touches for its first half second
+    await waitForOutput(page, ' bridge share ', 400_000);
+    await waitQuietlyForGameTime(page, 0.8);  // the gate ignores touches for its first half second
     const digits = await gateNumber(page);
     assert.equal(digits.length, 3, JSON.stringify(digits));
 
@@ -84,7 +92,8 @@ test('the answered gate opens one tab at the share address; given up, none', {ti
     assert.equal(tabs.length, 0, 'no tab while the finger is down: the browser refused it');
     await fingers.end(1);
     await waitForOutput(page, 'bridge openLink');
-    await page.waitForTimeout(1000);
+    await waitUntil(() => tabs.length > 0, 'a tab opens').catch(() => {});
+    await page.waitForTimeout(1000);  // time for a second tab, which must not come
     assert.equal(tabs.length, 1, 'one new tab');
     await tabs[0].waitForLoadState();
     const traced = (await output(page)).find((line) => line.includes('bridge openLink')).match(/"(.*)"/)[1];
@@ -104,7 +113,8 @@ test('the answered gate opens one tab at the share address; given up, none', {ti
     const asked = await page.evaluate(() => window.pedimora.gameTime());
     await page.waitForFunction((time) => window.pedimora.gameTime() > time + 0.8, asked);
     await tapNode(page, fingers, 'gateClose');
-    await page.waitForTimeout(1500);
+    await page.waitForFunction(() => window.pedimora.log.some((line) => line.startsWith('bridge: the parental gate was not passed')));
+    await page.waitForTimeout(1000);  // time for a tab, which must not come
     log = await page.evaluate(() => window.pedimora.log);
     assert.ok(log.at(-1).startsWith('bridge: the parental gate was not passed'), log.join('\n'));
     assert.equal(tabs.length, 1, 'no other tab');

@@ -12,6 +12,7 @@
 //   exitCode        null while the game runs; the code once a run ended
 //   sceneJson()     the shown scene (scene_dump.h), parsed
 //   gameTime()      seconds of game time since launch
+//   visibleSize()   the game's visible size in points, {width, height}
 //   audioStatus()   what Web Audio is doing (web_audio.js), or null before the game made its sound
 //   soundHeld       true once the browser held the sound until a touch
 //   storeSaves      how many times the store reached the browser's storage
@@ -30,6 +31,10 @@
     offlineReady: null,
     sceneJson: () => JSON.parse(Module.ccall('pedimora_scene_json', 'string', [], [])),
     gameTime: () => Module.ccall('pedimora_game_time', 'number', [], []),
+    visibleSize: () => {
+      const [width, height] = Module.ccall('pedimora_visible_size', 'string', [], []).split('x').map(Number);
+      return {width, height};
+    },
     audioStatus: () => (Module.pedimoraAudio ? Module.pedimoraAudio.status() : null),
   };
   window.pedimora = game;
