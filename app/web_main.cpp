@@ -13,18 +13,23 @@
 
 namespace {
 
-// Held upright, a phone or a tablet gives the game its whole screen, as the
-// device's own view does: the visible size is the window's, in device
-// pixels, and nothing is left for bars. A window lying on its side (a
-// desktop's) keeps the usual upright size, letterboxed. An address that
+// Held upright, a phone or a tablet gives the game its screen, as the
+// device's own view does: the visible size takes the window's shape, in
+// device pixels, between the design's 3:4 and the 9:16 of a tall phone. The
+// screens stretch their layout to the visible size on each axis, and past
+// 9:16 (a 19.5:9 phone) round buttons and legs would turn into tall ovals:
+// there the width is kept and bars fill the rest. A window lying on its side
+// (a desktop's) keeps the usual upright size, letterboxed. An address that
 // names a size, and a headless run, keep theirs.
 void takeTheWindowsShape(std::vector<std::string>* arguments) {
     for (const char* own : {"--size", "--headless"})
         if (std::find(arguments->begin(), arguments->end(), own) != arguments->end()) return;
     const engine::Size window = engine::pageWindowPixels();
     if (window.height <= window.width) return;
-    const std::string size =
-        std::to_string(std::lround(window.width)) + "x" + std::to_string(std::lround(window.height));
+    constexpr double kTallest = 16.0 / 9.0, kSquarest = 4.0 / 3.0;  // height over width
+    const double height = std::min<double>(window.height, window.width * kTallest);
+    const double width = std::min<double>(window.width, height / kSquarest);
+    const std::string size = std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(height));
     arguments->insert(arguments->begin() + 1, {"--size", size});
 }
 

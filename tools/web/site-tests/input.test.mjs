@@ -144,7 +144,7 @@ test('real touches treat the first spot of stage 1; a cancelled touch puts the t
 });
 
 // A phone held upright, its size not asked: the game takes the screen's
-// shape (1170x2532 points here), and the places still work out.
+// shape, 1170x2080 points between bars here, and the places still work out.
 test('on a phone, real touches treat the first spot of stage 1', async () => {
     const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844},
         deviceScaleFactor: 3});

@@ -127,12 +127,13 @@ test('the canvas fills the window at the device pixel ratio, the picture letterb
 });
 
 // With no size in the address, a phone or a tablet held upright gives the
-// game its whole screen in device pixels, no bars; a window lying on its
-// side keeps the usual upright size between bars.
-for (const {what, viewport, deviceScaleFactor, visible} of [
-    {what: 'a phone', viewport: {width: 390, height: 844}, deviceScaleFactor: 3, visible: '1170x2532'},
-    {what: 'a tablet', viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, visible: '1640x2360'},
-    {what: 'a desktop window', viewport: {width: 1280, height: 720}, deviceScaleFactor: 1, visible: '600x800'},
+// game its screen in device pixels: a tablet all of it, a phone taller than
+// 9:16 its width and 9:16 of height, between bars above and below. A window
+// lying on its side keeps the usual upright size between bars at its sides.
+for (const {what, viewport, deviceScaleFactor, visible, bars} of [
+    {what: 'a tall phone', viewport: {width: 390, height: 844}, deviceScaleFactor: 3, visible: '1170x2080', bars: 'above'},
+    {what: 'a tablet', viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, visible: '1640x2360', bars: 'none'},
+    {what: 'a desktop window', viewport: {width: 1280, height: 720}, deviceScaleFactor: 1, visible: '600x800', bars: 'beside'},
 ]) {
     test(`on ${what} the visible size is ${visible}`, async () => {
         const context = await newContext({hasTouch: true, isMobile: deviceScaleFactor > 1, viewport, deviceScaleFactor});
@@ -141,10 +142,11 @@ for (const {what, viewport, deviceScaleFactor, visible} of [
         const size = await page.evaluate(() => window.pedimora.visibleSize());
         assert.equal(`${size.width}x${size.height}`, visible);
         const {width, height} = viewport;
-        const corners = await pictureColours(page, await page.screenshot({scale: 'css'}),
-            [{x: 2, y: 2}, {x: width - 3, y: height - 3}]);
-        const bars = width > height;
-        for (const colour of corners) assert.equal(colour.slice(0, 3).every((c) => c === 0), bars, `${colour}`);
+        const [topMiddle, middleLeft] = await pictureColours(page, await page.screenshot({scale: 'css'}),
+            [{x: width / 2, y: 2}, {x: 2, y: height / 2}]);
+        const black = (colour) => colour.slice(0, 3).every((c) => c === 0);
+        assert.equal(black(topMiddle), bars === 'above', `top middle ${topMiddle}`);
+        assert.equal(black(middleLeft), bars === 'beside', `middle left ${middleLeft}`);
         await context.close();
     });
 }
