@@ -10,6 +10,7 @@ import {spawnSync} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 import {chromiumFlags, findChromium} from '../chromium.mjs';
@@ -52,6 +53,23 @@ export async function launchPersistentBrowser(profileDir, {autoplay = false} = {
 
 // A portrait tablet-like window: 384x512 CSS pixels at twice the density, a
 // 768x1024 canvas; the game's 768x1024 points then fill it exactly.
+// Serves the site and launches a browser once for the tests of a file, from
+// before its first test to after its last:
+//   const site = siteAndBrowser();
+//   test('...', async () => { const context = await site.browser.newContext(phone); ... site.server.url ... });
+export function siteAndBrowser() {
+    const site = {server: null, browser: null};
+    before(async () => {
+        site.server = await serveSite();
+        site.browser = await launchBrowser({autoplay: true});
+    });
+    after(async () => {
+        await site.browser?.close();
+        await site.server?.close();
+    });
+    return site;
+}
+
 export const phone = {hasTouch: true, viewport: {width: 384, height: 512}, deviceScaleFactor: 2};
 
 export function temporaryFolder(name) {

@@ -3,28 +3,19 @@
 // stage 1 dragged onto its spot with real touches, and with the mouse, at
 // the places the scene dump gives.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import {
-    TouchScreen, centre, designToPage, launchBrowser, openGame, phone, programFile, readReplay, sceneNode, serveSite,
+    TouchScreen, centre, designToPage, openGame, phone, programFile, readReplay, sceneNode, siteAndBrowser,
     waitForGameTime, waitForOutput, waitUntil,
 } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-    server = await serveSite();
-    browser = await launchBrowser({autoplay: true});
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const site = siteAndBrowser();
 
 // 500x500 CSS pixels at twice the density around 600x800 points: bars of
 // 62.5 CSS pixels left and right, 2.048 design units to a CSS pixel.
 test('fingers and the mouse reach the game as touches of their own, at their places in design units', async () => {
-    const context = await browser.newContext({hasTouch: true, viewport: {width: 500, height: 500}, deviceScaleFactor: 2});
-    const page = await openGame(context, server.url, {size: '600x800', record: '/touches.replay'});
+    const context = await site.browser.newContext({hasTouch: true, viewport: {width: 500, height: 500}, deviceScaleFactor: 2});
+    const page = await openGame(context, site.server.url, {size: '600x800', record: '/touches.replay'});
     const visible = {width: 600, height: 800};
     const at = (x, y) => designToPage(page, {x, y}, visible);
     const fingers = await TouchScreen.on(page);
@@ -112,8 +103,8 @@ async function treatFirstSpot(page, input) {
 // Before the treatment a touch that the browser cancels (a system gesture
 // took it) must end as a touch does, or the tool would stay in the hand.
 test('real touches treat the first spot of stage 1; a cancelled touch puts the tool back', async () => {
-    const context = await browser.newContext(phone);
-    const page = await openGame(context, server.url, {size: '768x1024'});
+    const context = await site.browser.newContext(phone);
+    const page = await openGame(context, site.server.url, {size: '768x1024'});
     const fingers = await TouchScreen.on(page);
     const visible = {width: 768, height: 1024};
     await treatFirstSpot(page, {
@@ -146,9 +137,9 @@ test('real touches treat the first spot of stage 1; a cancelled touch puts the t
 // A phone held upright, its size not asked: the game takes the screen's
 // shape, 1170x2080 points between bars here, and the places still work out.
 test('on a phone, real touches treat the first spot of stage 1', async () => {
-    const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844},
+    const context = await site.browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844},
         deviceScaleFactor: 3});
-    const page = await openGame(context, server.url, {});
+    const page = await openGame(context, site.server.url, {});
     const fingers = await TouchScreen.on(page);
     await treatFirstSpot(page, {
         tap: (at) => fingers.tap(1, at),
@@ -161,8 +152,8 @@ test('on a phone, real touches treat the first spot of stage 1', async () => {
 });
 
 test('the mouse treats the first spot of stage 1', async () => {
-    const context = await browser.newContext({...phone, hasTouch: false});
-    const page = await openGame(context, server.url, {size: '768x1024'});
+    const context = await site.browser.newContext({...phone, hasTouch: false});
+    const page = await openGame(context, site.server.url, {size: '768x1024'});
     const mouse = page.mouse;
     await treatFirstSpot(page, {
         tap: async (at) => {

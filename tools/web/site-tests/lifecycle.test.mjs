@@ -10,19 +10,10 @@
 // on meanwhile, which a truly hidden page would not have: the game must
 // stop by itself.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
-import {launchBrowser, openGame, output, phone, serveSite, waitForOutput} from './harness.mjs';
+import {test} from 'node:test';
+import {openGame, output, phone, siteAndBrowser, waitForOutput} from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-    server = await serveSite();
-    browser = await launchBrowser({autoplay: true});
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const site = siteAndBrowser();
 
 async function setHidden(page, hidden) {
     await page.evaluate((hide) => {
@@ -35,8 +26,8 @@ async function setHidden(page, hidden) {
 const status = (page) => page.evaluate(() => ({time: window.pedimora.gameTime(), audio: window.pedimora.audioStatus()}));
 
 test('hidden: game and music stop and the page is silent; shown: both go on from where they were', async () => {
-    const context = await browser.newContext(phone);
-    const page = await openGame(context, server.url);
+    const context = await site.browser.newContext(phone);
+    const page = await openGame(context, site.server.url);
     await page.waitForFunction(() => window.pedimora.audioStatus().music?.position > 1, null, {polling: 100});
 
     await setHidden(page, true);

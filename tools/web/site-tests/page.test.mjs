@@ -4,30 +4,21 @@
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 import {
     comparePictures, launchBrowser, openGame, phone, pictureColours, programFile, replaysDir, runNative,
-    serveSite, temporaryFolder, waitForExit, waitForGameTime,
+    siteAndBrowser, temporaryFolder, waitForExit, waitForGameTime,
 } from './harness.mjs';
 
-let server;
-let browser;
-before(async () => {
-    server = await serveSite();
-    browser = await launchBrowser({autoplay: true});
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const site = siteAndBrowser();
 
 async function newContext(options = phone) {
-    return browser.newContext(options);
+    return site.browser.newContext(options);
 }
 
 test('the launch traces and logs in the page as in the native game, on the real clock', async () => {
     const context = await newContext();
-    const page = await openGame(context, server.url, {size: '768x1024', until: '3'});
+    const page = await openGame(context, site.server.url, {size: '768x1024', until: '3'});
     assert.equal(await waitForExit(page), 0);
     const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
     const native = runNative(['--headless', '--until', '3', '--trace', '--size', '768x1024']);
@@ -46,7 +37,7 @@ for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'
         const context = await newContext();
         const query = new URLSearchParams({trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
         for (const time of ['30', '60', '100']) query.append('dump-scene', time);
-        const page = await openGame(context, server.url, {}, {waitFor: null, search: query.toString()});
+        const page = await openGame(context, site.server.url, {}, {waitFor: null, search: query.toString()});
         assert.equal(await waitForExit(page, 300_000), 0);
         const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
         const native = runNative(['--headless', '--trace', '--size', size, '--until', '104', '--dump-scene', '30',
@@ -67,7 +58,7 @@ for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'
 const frames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
 for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', flags: ['--disable-webgl2']}]) {
     test(`${name} draws as the native renderer does`, async () => {
-        const own = flags.length ? await launchBrowser({autoplay: true, args: flags}) : browser;
+        const own = flags.length ? await launchBrowser({autoplay: true, args: flags}) : site.browser;
         const work = temporaryFolder('picture');
         try {
             const context = await own.newContext(phone);
@@ -75,7 +66,7 @@ for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', fla
             const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
                 replay: 'replays/whole_game_leg1.replay'});
             for (const {time} of frames) query.append('screenshot', `${time}:/frame-${time}.png`);
-            const page = await openGame(context, server.url, {}, {waitFor: null,
+            const page = await openGame(context, site.server.url, {}, {waitFor: null,
                 search: query.toString()});
             assert.equal(await waitForExit(page), 0);
             // A canvas gives back the context it has, and no other kind.
@@ -97,7 +88,7 @@ for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', fla
             await context.close();
         } finally {
             work.remove();
-            if (own !== browser) await own.close();
+            if (own !== site.browser) await own.close();
         }
     });
 }
@@ -107,7 +98,7 @@ for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', fla
 // pixels wide between bars of 450.
 test('the canvas fills the window at the device pixel ratio, the picture letterboxed between black bars', async () => {
     const context = await newContext({hasTouch: true, viewport: {width: 600, height: 400}, deviceScaleFactor: 3});
-    const page = await openGame(context, server.url, {size: '600x800'});
+    const page = await openGame(context, site.server.url, {size: '600x800'});
     await waitForGameTime(page, 0.5);
     const canvas = await page.evaluate(() => {
         const element = document.getElementById('canvas');
@@ -137,7 +128,7 @@ for (const {what, viewport, deviceScaleFactor, visible, bars} of [
 ]) {
     test(`on ${what} the visible size is ${visible}`, async () => {
         const context = await newContext({hasTouch: true, isMobile: deviceScaleFactor > 1, viewport, deviceScaleFactor});
-        const page = await openGame(context, server.url, {});
+        const page = await openGame(context, site.server.url, {});
         await waitForGameTime(page, 0.5);
         const size = await page.evaluate(() => window.pedimora.visibleSize());
         assert.equal(`${size.width}x${size.height}`, visible);
@@ -158,7 +149,7 @@ for (const {what, viewport, deviceScaleFactor, visible, bars} of [
 // black there is a canvas that draws nothing.
 test('a lost WebGL context is restored and the game draws again', async () => {
     const context = await newContext();
-    const page = await openGame(context, server.url, {size: '768x1024'});
+    const page = await openGame(context, site.server.url, {size: '768x1024'});
     await waitForGameTime(page, 0.5);
     const homeScreen = async () => {
         const [sky, grass] = await pictureColours(page, await page.screenshot({scale: 'css'}),
@@ -188,7 +179,7 @@ test('a lost WebGL context is restored and the game draws again', async () => {
 
 test('a touch neither scrolls nor zooms the page nor selects anything', async () => {
     const context = await newContext();
-    const page = await openGame(context, server.url, {size: '768x1024'});
+    const page = await openGame(context, site.server.url, {size: '768x1024'});
     const cdp = await context.newCDPSession(page);
     // A pinch outwards and a long swipe up, then a long press.
     const fingers = (spread, y) => [{x: 192 - spread, y, id: 1}, {x: 192 + spread, y, id: 2}];
@@ -211,7 +202,7 @@ test('a touch neither scrolls nor zooms the page nor selects anything', async ()
 
 test('a bad option in the address stops the run and shows why', async () => {
     const context = await newContext();
-    const page = await openGame(context, server.url, {size: 'banana'}, {waitFor: null});
+    const page = await openGame(context, site.server.url, {size: 'banana'}, {waitFor: null});
     assert.equal(await waitForExit(page), 2);
     const problem = await page.locator('#problem');
     assert.ok(await problem.isVisible());
