@@ -44,30 +44,29 @@ EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void* input) {
     return eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
+// Points the page's touch and mouse events at `input`, or with null takes
+// them away. Touches come from the canvas; the mouse moves and lifts are
+// heard from the whole window, so a drag that leaves the canvas still ends.
+void routePageEvents(const char* canvas, WebInput* input) {
+    const auto touch = input != nullptr ? onTouch : nullptr;
+    const auto mouse = input != nullptr ? onMouse : nullptr;
+    emscripten_set_touchstart_callback(canvas, input, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(canvas, input, EM_FALSE, touch);
+    emscripten_set_touchend_callback(canvas, input, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(canvas, input, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(canvas, input, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, input, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, input, EM_FALSE, mouse);
+}
+
 }  // namespace
 
 WebInput::WebInput(std::string canvasSelector, Size visible, TouchSink sink)
     : canvasSelector_(std::move(canvasSelector)), visible_(visible), sink_(std::move(sink)) {
-    const char* canvas = canvasSelector_.c_str();
-    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(canvas, this, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, onTouch);
-    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, onMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouse);
+    routePageEvents(canvasSelector_.c_str(), this);
 }
 
-WebInput::~WebInput() {
-    const char* canvas = canvasSelector_.c_str();
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-}
+WebInput::~WebInput() { routePageEvents(canvasSelector_.c_str(), nullptr); }
 
 void WebInput::touch(TouchPhase phase, long identifier, long cssX, long cssY) {
     const int finger = phase == TouchPhase::Began ? fingers_.press(identifier) : fingers_.find(identifier);
