@@ -1,6 +1,5 @@
 #include "engine/backend/sdl/sdl_window.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -144,7 +143,7 @@ void SdlWindow::handle(const SDL_Event& event, GameRun& run) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const bool down = event.type == SDL_FINGERDOWN;
-            const int finger = fingerNumber(event.tfinger.fingerId, down);
+            const int finger = down ? fingers_.press(event.tfinger.fingerId) : fingers_.find(event.tfinger.fingerId);
             if (finger < 0) break;
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);
@@ -156,26 +155,12 @@ void SdlWindow::handle(const SDL_Event& event, GameRun& run) {
                                      : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
             touch(run, phase, finger, Vec2(x, y));
-            if (event.type == SDL_FINGERUP) fingers_.erase(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERUP) fingers_.lift(event.tfinger.fingerId);
             break;
         }
         default:
             break;
     }
-}
-
-int SdlWindow::fingerNumber(SDL_FingerID id, bool allocate) {
-    auto found = fingers_.find(id);
-    if (found != fingers_.end()) return found->second;
-    if (!allocate) return -1;
-    const auto taken = [this](int number) {
-        return std::any_of(fingers_.begin(), fingers_.end(),
-                           [&](const auto& f) { return f.second == number; });
-    };
-    int number = 1;
-    while (taken(number)) ++number;
-    fingers_[id] = number;
-    return number;
 }
 
 void SdlWindow::touch(GameRun& run, TouchPhase phase, int finger, Vec2 sdlLogical) {

@@ -13,10 +13,10 @@
 #include <SDL.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "engine/backend/finger_numbers.h"
 #include "engine/backend/game_run.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/view.h"
@@ -51,7 +51,6 @@ public:
 private:
     void handle(const SDL_Event& event, GameRun& run);
     void touch(GameRun& run, TouchPhase phase, int finger, Vec2 sdlLogical);
-    int fingerNumber(SDL_FingerID id, bool allocate);
     void setInBackground(GameRun& run, bool inBackground);
     void showFrameRate();
 
@@ -60,7 +59,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::map<SDL_FingerID, int> fingers_;
+    FingerNumbers fingers_;
     bool mouseDown_ = false;
     bool inBackground_ = false;
     std::string title_;

@@ -1,8 +1,8 @@
 // web_input.h - the page's touches and mouse, as the engine's touches.
 //
-// Each finger on the canvas is a touch of its own, numbered 1, 2, ... while
-// it is down (finger_numbers.h), and the mouse's left button is touch 0, as
-// on the desktop. Places are the page's CSS pixels turned into
+// Each finger on the canvas is a touch of its own, numbered 1, 2, ...
+// while it is down (engine/backend/finger_numbers.h), and the mouse's left
+// button is touch 0, as on the desktop. Places are the page's CSS pixels turned into
 // the game's points (y up) through the letterbox (letterbox.h), so a touch
 // on a bar lies outside the visible area. A mouse button pressed on the
 // canvas is followed outside it until it is let go.
@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/backend/web/finger_numbers.h"
+#include "engine/backend/finger_numbers.h"
 #include "engine/geometry.h"
 #include "engine/touch.h"
 

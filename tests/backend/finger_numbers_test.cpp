@@ -1,5 +1,5 @@
 // Numbering the browser's touches as the game's fingers.
-#include "engine/backend/web/finger_numbers.h"
+#include "engine/backend/finger_numbers.h"
 
 #include <gtest/gtest.h>
 
