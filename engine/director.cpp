@@ -22,7 +22,8 @@ Director::Director(DirectorSettings settings)
       particleConfigs_(settings.assetRoot),
       audio_(orSilent(std::move(settings.audioDriver))),
       store_(settings.storePath, std::move(settings.storeWritten)),
-      random_(settings.seed) {
+      random_(settings.seed),
+      sceneReady_(std::move(settings.sceneReady)) {
     currentDirector = this;
 }
 
@@ -47,13 +48,30 @@ void Director::runWithScene(std::unique_ptr<Scene> scene) {
 }
 
 bool Director::replaceScene(std::unique_ptr<Scene> scene) {
-    if (requested_) return false;
+    if (requested_ || waitingBuild_) return false;
     requested_ = std::move(scene);
     return true;
 }
 
-bool Director::replaceScene(const std::function<std::unique_ptr<Scene>()>& build) {
-    return !requested_ && replaceScene(build());
+bool Director::replaceScene(const std::string& sceneName, std::function<std::unique_ptr<Scene>()> build) {
+    if (requested_ || waitingBuild_) return false;
+    if (!sceneReady_ || sceneReady_(sceneName)) return replaceScene(build());
+    trace("wait-files %s", sceneName.c_str());
+    waitingSceneName_ = sceneName;
+    waitingBuild_ = std::move(build);
+    return true;
+}
+
+// Builds and starts the waiting scene once its files are there, still at
+// the time the game stopped, so that everything after goes as it would have
+// without the wait.
+bool Director::takeWaitingRequest() {
+    if (!sceneReady_(waitingSceneName_)) return false;
+    const auto build = std::move(waitingBuild_);
+    waitingBuild_ = nullptr;
+    requested_ = build();
+    startRequestedScene();
+    return true;
 }
 
 Scene* Director::runningScene() const { return transition_ ? nullptr : running_.get(); }
@@ -61,6 +79,7 @@ Scene* Director::runningScene() const { return transition_ ? nullptr : running_.
 Scene* Director::shownScene() const { return transition_ ? transition_->incoming() : running_.get(); }
 
 void Director::tick(double dt) {
+    if (waitingBuild_ && !takeWaitingRequest()) return;
     time_ += dt;
     if (!animating_) return;
     // Actions first: an action that a due call starts now has run no time
@@ -105,7 +124,8 @@ void Director::dropPendingCalls(Node& tree) {
 }
 
 void Director::handleTouch(TouchPhase phase, int id, Vec2 location) {
-    touchDispatcher_.dispatch(phase, id, location, animating_ ? runningScene() : nullptr);
+    const bool playing = animating_ && !waitingBuild_;
+    touchDispatcher_.dispatch(phase, id, location, playing ? runningScene() : nullptr);
 }
 
 void Director::buildDrawList(DrawList& drawList) {

@@ -18,6 +18,13 @@
 // covered (and a call that one of them schedules then would still run).
 // Once the scene replaced is gone, the texture cache lets go of the
 // pictures that no remaining node uses.
+//
+// A platform that fetches the game's files while it plays (the browser)
+// says through DirectorSettings::sceneReady whether a scene's files have
+// arrived. A scene change to one whose files have not is held before its
+// scene is built, since building reads them: the game stands still (time,
+// actions, calls and touches all wait) until they arrive, and then goes on
+// at the moment it stopped, as though it had never waited.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +56,10 @@ struct DirectorSettings {
     std::function<void()> storeWritten;        // after each flush that wrote storePath; may be empty
     std::unique_ptr<AudioDriver> audioDriver;  // null: a silent RecordingAudioDriver
     std::uint32_t seed = 1;                    // particle random numbers
+    // Whether every file the scene of this name needs is there; asked when
+    // a change to it is requested and then each frame while it waits.
+    // Empty: every file is always there.
+    std::function<bool(const std::string& sceneName)> sceneReady;
 };
 
 class Director {
@@ -85,10 +96,13 @@ public:
     // TransitionScene (transition.h) replaces it through its animation.
     // Returns false, and destroys the scene, when an earlier request waits.
     bool replaceScene(std::unique_ptr<Scene> scene);
-    // The same with the scene made by `build`, which runs only when the
-    // request is taken:
-    //   director->replaceScene([] { return fadeThroughBlack(1.0, Home::createScene()); });
-    bool replaceScene(const std::function<std::unique_ptr<Scene>()>& build);
+    // The same with the scene named sceneName made by `build`, which runs
+    // only when the request is taken, and not before the scene's files are
+    // ready:
+    //   director->replaceScene("Home", [] { return fadeThroughBlack(1.0, Home::createScene()); });
+    bool replaceScene(const std::string& sceneName, std::function<std::unique_ptr<Scene>()> build);
+    // True while a requested scene waits for its files: the game holds.
+    bool isWaitingForFiles() const { return static_cast<bool>(waitingBuild_); }
     // The scene that touches go to: null while a transition runs.
     Scene* runningScene() const;
     // The scene shown: the running scene, or the transition's incoming one.
@@ -98,7 +112,8 @@ public:
     // Seconds of game time since the director was made.
     double time() const { return time_; }
     // One frame: actions, due calls, frame updates, the transition, and
-    // then any scene change that was asked for.
+    // then any scene change that was asked for. While the game waits for
+    // files, a frame does nothing until they are there.
     void tick(double dt);
     // A finger's event at a point in the screen's space (points, y up).
     void handleTouch(TouchPhase phase, int id, Vec2 location);
@@ -117,6 +132,7 @@ public:
 
 private:
     void startRequestedScene();
+    bool takeWaitingRequest();
     void dropPendingCalls(Node& tree);
 
     Size visibleSize_;
@@ -139,6 +155,9 @@ private:
     std::unique_ptr<Scene> running_;
     std::unique_ptr<TransitionScene> transition_;
     std::unique_ptr<Scene> requested_;
+    std::function<bool(const std::string&)> sceneReady_;
+    std::string waitingSceneName_;
+    std::function<std::unique_ptr<Scene>()> waitingBuild_;
 };
 
 }  // namespace engine

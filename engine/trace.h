@@ -1,11 +1,11 @@
 // trace.h - one line per engine event, for replays and end-to-end tests.
 //
 // Each line starts with the game time in seconds (three decimals), then the
-// event: "replace NAME TRANSITION SECONDS", "scene NAME", "effect FILE ID
-// LOOP", "effect-stop ID", "effects-volume V", "music FILE LOOP",
-// "music-volume V", "music-pause", "music-resume", "bridge CALL ARG...",
-// "store KEY VALUE", "store-flush", "log TEXT". Nothing is traced until a
-// sink is set.
+// event: "replace NAME TRANSITION SECONDS", "scene NAME", "wait-files NAME"
+// (a scene change that waits for the scene's files), "effect FILE ID LOOP",
+// "effect-stop ID", "effects-volume V", "music FILE LOOP", "music-volume V",
+// "music-pause", "music-resume", "bridge CALL ARG...", "store KEY VALUE",
+// "store-flush", "log TEXT". Nothing is traced until a sink is set.
 #pragma once
 
 #include <cstdarg>

@@ -44,6 +44,7 @@ bool GameRun::open() {
     settings.storeWritten = platform_.store.written;
     if (platform_.openAudio) settings.audioDriver = platform_.openAudio(settings.assetRoot);
     settings.seed = options_.seed;
+    settings.sceneReady = platform_.sceneReady;
     director_ = std::make_unique<Director>(std::move(settings));
     if (!platform_.viewTitle.empty()) director_->setView(View::create(platform_.viewTitle));
 
@@ -123,6 +124,8 @@ void GameRun::show() {
 bool GameRun::ended() const { return quit_ || session_->finished(); }
 
 void GameRun::touch(TouchPhase phase, int finger, Vec2 location) {
+    // A game waiting for files takes no touch, so a recording holds none.
+    if (director_->isWaitingForFiles()) return;
     session_->recordTouch(phase, finger, location);
     director_->handleTouch(phase, finger, location);
 }

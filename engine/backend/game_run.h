@@ -86,7 +86,8 @@ public:
 
     // Events, pushed by the backend between frames. A touch is in points of
     // the visible size, y up, finger numbers 0 to 99; it is recorded for
-    // --record and reaches the running scene at once.
+    // --record and reaches the running scene at once, unless the game waits
+    // for files (Platform::sceneReady), when it goes nowhere.
     void touch(TouchPhase phase, int finger, Vec2 location);
     // The app was hidden or minimised, and comes back; a repeated event is
     // ignored.

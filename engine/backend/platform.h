@@ -99,6 +99,15 @@ struct Platform {
     // opened.
     OpenLink openLink;
 
+    // Whether every file the scene of this name needs has arrived, for a
+    // platform that fetches the game's files while it plays (the browser
+    // streams them in packs, screen by screen). Asked when a scene change
+    // to it is requested, and then once a frame while it waits: meanwhile
+    // the game stands still, takes no touch and shows its last frame, and
+    // the platform shows how far the files have come (director.h). Empty:
+    // every file is there from the start.
+    std::function<bool(const std::string& sceneName)> sceneReady;
+
     // Seconds on a clock that never goes back, read once per frame; the run
     // steps the game by as many fixed ticks as have come due. Empty: a
     // virtual clock, on which every frame is exactly one tick.

@@ -27,8 +27,11 @@ using TransitionMaker = std::unique_ptr<engine::TransitionScene> (*)(double, std
 // Replaces the running scene with a fresh Target screen through the
 // transition. When two navigations fall due in one frame the first wins,
 // and the later one builds nothing: no screen is made, so it neither asks
-// the bridge for anything nor writes the store (engine/director.h).
+// the bridge for anything nor writes the store. Where the Target's files
+// are still on their way (the browser), the game waits for them first
+// (engine/director.h).
 template <class Target>
 void navigateTo(TransitionMaker transition, double seconds) {
-    engine::Director::current()->replaceScene([=] { return transition(seconds, Target::createScene()); });
+    engine::Director::current()->replaceScene(Target::kSceneName,
+                                              [=] { return transition(seconds, Target::createScene()); });
 }

@@ -1,7 +1,7 @@
 // screen_factory.h - the two factories every screen class has.
 //
 //   std::unique_ptr<HelloWorld> HelloWorld::create() { return createScreen<HelloWorld>(); }
-//   std::unique_ptr<engine::Scene> HelloWorld::createScene() { return createSceneOf<HelloWorld>("HelloWorld"); }
+//   std::unique_ptr<engine::Scene> HelloWorld::createScene() { return createSceneOf<HelloWorld>(); }
 #pragma once
 
 #include <memory>
@@ -20,13 +20,13 @@ std::unique_ptr<T> createScreen() {
     return screen;
 }
 
-// The scene factory: an empty scene named after the screen class with the
-// screen as its only child. Should the screen fail to build (its base
+// The scene factory: an empty scene named T::kSceneName (the screen
+// class's name) with the screen as its only child. Should the screen fail to build (its base
 // layer cannot fail today), the scene stays empty rather than null.
 template <class T>
-std::unique_ptr<engine::Scene> createSceneOf(const char* className) {
+std::unique_ptr<engine::Scene> createSceneOf() {
     auto scene = engine::Scene::create();
-    scene->setName(className);
+    scene->setName(T::kSceneName);
     if (auto screen = T::create()) scene->addChild(std::move(screen));
     return scene;
 }

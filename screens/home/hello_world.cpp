@@ -15,7 +15,7 @@ using namespace engine;
 
 std::unique_ptr<HelloWorld> HelloWorld::create() { return createScreen<HelloWorld>(); }
 
-std::unique_ptr<Scene> HelloWorld::createScene() { return createSceneOf<HelloWorld>("HelloWorld"); }
+std::unique_ptr<Scene> HelloWorld::createScene() { return createSceneOf<HelloWorld>(); }
 
 HelloWorld::~HelloWorld() = default;
 

@@ -32,6 +32,8 @@ public:
     engine::Sprite* tailorButton = nullptr;
 
     static std::unique_ptr<HelloWorld> create();
+    // The name of its scene, in traces and in the browser's packs of files.
+    static constexpr const char* kSceneName = "HelloWorld";
     static std::unique_ptr<engine::Scene> createScene();
 
     ~HelloWorld() override;

@@ -38,7 +38,7 @@ constexpr LegButtonPath kPaths[5] = {
 
 std::unique_ptr<LevelScreen> LevelScreen::create() { return createScreen<LevelScreen>(); }
 
-std::unique_ptr<Scene> LevelScreen::createScene() { return createSceneOf<LevelScreen>("LevelScreen"); }
+std::unique_ptr<Scene> LevelScreen::createScene() { return createSceneOf<LevelScreen>(); }
 
 LevelScreen::~LevelScreen() = default;
 

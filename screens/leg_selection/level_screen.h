@@ -28,6 +28,8 @@ public:
     engine::ParticleSystem* selectParticle = nullptr;  // made when a leg is chosen
 
     static std::unique_ptr<LevelScreen> create();
+    // The name of its scene, in traces and in the browser's packs of files.
+    static constexpr const char* kSceneName = "LevelScreen";
     static std::unique_ptr<engine::Scene> createScene();
 
     ~LevelScreen() override;

@@ -17,7 +17,7 @@ using namespace engine;
 
 std::unique_ptr<ShowScreen> ShowScreen::create() { return createScreen<ShowScreen>(); }
 
-std::unique_ptr<Scene> ShowScreen::createScene() { return createSceneOf<ShowScreen>("ShowScreen"); }
+std::unique_ptr<Scene> ShowScreen::createScene() { return createSceneOf<ShowScreen>(); }
 
 ShowScreen::~ShowScreen() = default;
 

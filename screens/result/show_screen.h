@@ -25,6 +25,8 @@ public:
     engine::Sprite* shareButton = nullptr;
 
     static std::unique_ptr<ShowScreen> create();
+    // The name of its scene, in traces and in the browser's packs of files.
+    static constexpr const char* kSceneName = "ShowScreen";
     static std::unique_ptr<engine::Scene> createScene();
 
     ~ShowScreen() override;

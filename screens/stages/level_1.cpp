@@ -16,7 +16,7 @@ using stage::level1::kTools;
 
 std::unique_ptr<Level_1> Level_1::create() { return createScreen<Level_1>(); }
 
-std::unique_ptr<Scene> Level_1::createScene() { return createSceneOf<Level_1>("Level_1"); }
+std::unique_ptr<Scene> Level_1::createScene() { return createSceneOf<Level_1>(); }
 
 Level_1::~Level_1() = default;
 

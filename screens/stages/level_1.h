@@ -56,6 +56,8 @@ public:
     engine::ParticleSystem* levelCompleteParticle = nullptr;
 
     static std::unique_ptr<Level_1> create();
+    // The name of its scene, in traces and in the browser's packs of files.
+    static constexpr const char* kSceneName = "Level_1";
     static std::unique_ptr<engine::Scene> createScene();
 
     ~Level_1() override;

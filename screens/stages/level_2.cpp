@@ -17,7 +17,7 @@ using stage::level2::kTools;
 
 std::unique_ptr<Level_2> Level_2::create() { return createScreen<Level_2>(); }
 
-std::unique_ptr<Scene> Level_2::createScene() { return createSceneOf<Level_2>("Level_2"); }
+std::unique_ptr<Scene> Level_2::createScene() { return createSceneOf<Level_2>(); }
 
 Level_2::~Level_2() = default;
 

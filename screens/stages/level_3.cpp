@@ -29,7 +29,7 @@ bool touchesTool(const Level_3* s, int k, const Touch* touch) {
 
 std::unique_ptr<Level_3> Level_3::create() { return createScreen<Level_3>(); }
 
-std::unique_ptr<Scene> Level_3::createScene() { return createSceneOf<Level_3>("Level_3"); }
+std::unique_ptr<Scene> Level_3::createScene() { return createSceneOf<Level_3>(); }
 
 Level_3::~Level_3() = default;
 

@@ -45,6 +45,8 @@ public:
     engine::ParticleSystem* levelCompleteParticle = nullptr;
 
     static std::unique_ptr<Level_3> create();
+    // The name of its scene, in traces and in the browser's packs of files.
+    static constexpr const char* kSceneName = "Level_3";
     static std::unique_ptr<engine::Scene> createScene();
 
     ~Level_3() override;

@@ -197,14 +197,49 @@ TEST_F(DirectorTest, InOneFrameTheFirstRequestWinsAndARefusedBuilderIsNeverCalle
             return engine::fadeThroughBlack(1.0, namedScene(name));
         };
     };
-    EXPECT_TRUE(director().replaceScene(build("First")));
-    EXPECT_FALSE(director().replaceScene(build("Second")));
+    EXPECT_TRUE(director().replaceScene("First", build("First")));
+    EXPECT_FALSE(director().replaceScene("Second", build("Second")));
     EXPECT_EQ(built, 1);
     stepFrames(61);
     EXPECT_EQ(tracedEvents(),
               (std::vector<std::string>{"scene Old", "replace First fade 1.0", "scene First"}));
-    EXPECT_TRUE(director().replaceScene(build("Third"))) << "once the change has started, a new one is taken";
+    EXPECT_TRUE(director().replaceScene("Third", build("Third")))
+        << "once the change has started, a new one is taken";
     EXPECT_EQ(built, 2);
+}
+
+// A scene whose files are still on their way is not built: the game stands
+// still, its time, actions, calls and touches all held, and once the files
+// are there it goes on from the moment it stopped, as if it had not waited.
+TEST_F(DirectorTest, ASceneChangeWaitsForTheScenesFilesWithTheGameStandingStill) {
+    auto record = std::make_shared<ProbeRecord>();
+    Probe* probe = addProbe(oldScene(), record);
+    listenTo(oldScene());
+    stepFrames(12);
+    scenesWaitingForFiles = {"New"};
+    int built = 0;
+    EXPECT_TRUE(director().replaceScene("New", [&] {
+        ++built;
+        return engine::fadeThroughBlack(1.0, namedScene("New"));
+    }));
+    EXPECT_FALSE(director().replaceScene(namedScene("Other"))) << "one request waits at a time";
+    stepFrames(90);
+    director().handleTouch(TouchPhase::Began, 0, {10, 10});
+    EXPECT_TRUE(director().isWaitingForFiles());
+    EXPECT_EQ(built, 0) << "building the scene would read its files";
+    EXPECT_NEAR(director().time(), 12 / 60.0, 1e-9);
+    EXPECT_NEAR(probe->position().x, 12, 1e-3);
+    EXPECT_TRUE(heard.empty());
+
+    scenesWaitingForFiles.clear();
+    stepFrames(1);
+    EXPECT_FALSE(director().isWaitingForFiles());
+    EXPECT_EQ(built, 1);
+    stepFrames(60);
+    EXPECT_EQ(tracedEvents(), (std::vector<std::string>{"scene Old", "wait-files New", "replace New fade 1.0",
+                                                        "scene New"}));
+    EXPECT_NEAR(tracedTimeOf("replace New fade 1.0"), 12 / 60.0, 1e-9) << "the change starts when it was asked for";
+    EXPECT_NEAR(tracedTimeOf("scene New"), 72 / 60.0, 1e-9);
 }
 
 TEST_F(DirectorTest, ASceneChangeAskedForInAHandlerWaitsForTheEndOfTheFrame) {

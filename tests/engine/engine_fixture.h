@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class EngineTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60;
 
-    EngineTest() : director_(settings(folder_)) {
+    EngineTest() : director_(settings()) {
         engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
         engine::setTraceSink([this](const std::string& line) { traceLines_.push_back(line); });
     }
@@ -88,15 +89,19 @@ protected:
     }
 
     engine::Director& director() { return director_; }
+    // Scenes whose files have not arrived (see DirectorSettings::sceneReady);
+    // none unless a test names them.
+    std::set<std::string> scenesWaitingForFiles;
     const TemporaryFolder& assets() const { return folder_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
     // Whole trace lines, time stamp first: "1.017 scene Home".
     const std::vector<std::string>& traceLines() const { return traceLines_; }
 
 private:
-    static engine::DirectorSettings settings(const TemporaryFolder& folder) {
+    engine::DirectorSettings settings() {
         engine::DirectorSettings s;
-        s.assetRoot = folder.path().string();
+        s.assetRoot = folder_.path().string();
+        s.sceneReady = [this](const std::string& name) { return !scenesWaitingForFiles.count(name); };
         return s;
     }
 

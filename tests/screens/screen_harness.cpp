@@ -10,14 +10,15 @@
 
 using namespace engine;
 
-ScreenHarness::ScreenHarness(Size visibleSize) {
+ScreenHarness::ScreenHarness(Size visibleSize, HarnessFiles files) {
     LegNo = 0;
     MUSIC = 1;
     setLogSink([this](const std::string& line) { logLines_.push_back(line); });
     setTraceSink([this](const std::string& line) { traceLines_.push_back(line); });
     bridge::setCurrent(&bridge_);
     Platform platform;
-    platform.assetRoot = PEDIMORA_ASSET_DIR;
+    platform.assetRoot = files.assetRoot;
+    platform.sceneReady = std::move(files.sceneReady);
     platform.viewTitle = "headless";
     platform.openAudio = [this](const std::string&) {
         auto audio = std::make_unique<RecordingAudioDriver>();
@@ -26,6 +27,7 @@ ScreenHarness::ScreenHarness(Size visibleSize) {
     };
     RunOptions options;
     options.size = visibleSize;
+    options.replayPath = files.replayPath;
     run_ = std::make_unique<GameRun>(std::move(platform), std::move(options),
                                      [] { nativeStartUp(nullptr, nullptr); });
     const bool opened = run_->open();

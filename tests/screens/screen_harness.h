@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,11 +34,20 @@
 #include "engine/sprite.h"
 #include "screens/common/globals.h"
 
+// Where a harness's run takes its files from: the built assets unless a
+// test names another folder, and a platform's word on whether a scene's
+// files have arrived (engine/backend/platform.h) where it gives one.
+struct HarnessFiles {
+    std::string assetRoot = PEDIMORA_ASSET_DIR;
+    std::function<bool(const std::string& sceneName)> sceneReady;
+    std::string replayPath;  // a replay the run plays, as --replay does
+};
+
 class ScreenHarness {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    explicit ScreenHarness(engine::Size visibleSize);
+    explicit ScreenHarness(engine::Size visibleSize, HarnessFiles files = {});
     // Ends the run, and deletes the application object that its start-up
     // hook made (a process would keep it; a test must not).
     ~ScreenHarness();
@@ -80,6 +90,8 @@ public:
     const std::vector<std::string>& logLines() const { return logLines_; }
     // The traced events without time stamps.
     std::vector<std::string> tracedEvents() const;
+    // Whole trace lines, time stamp first: "1.600 replace LevelScreen fade 1.0".
+    const std::vector<std::string>& traceLines() const { return traceLines_; }
     int countTraced(const std::string& event) const;
     bool traced(const std::string& event) const { return countTraced(event) > 0; }
 
