@@ -9,8 +9,15 @@
 // GET and HEAD of files inside those folders are answered: a path that
 // leaves its folder (by "..", plain or %-encoded, or by a symbolic link) is
 // a 404, as is a folder or a missing file. The port is a free one picked by
-// the system unless one is asked for. Nothing is cached by the browser, so a
-// rebuilt file is always the one served.
+// the system unless one is asked for.
+//
+// As a static host should serve the site (README.md): a file with a
+// precompressed copy beside it (NAME.br, NAME.gz) is sent as that copy with
+// its Content-Encoding, when the browser accepts it; a file named by a hash
+// of its content (NAME.0123456789abcdef.EXT) may be kept for ever, and any
+// other is asked again each time (no-cache, answered 304 Not Modified by
+// its ETag while it is unchanged), so a rebuilt site is always the one
+// served.
 import {createReadStream} from 'node:fs';
 import {realpath, stat} from 'node:fs/promises';
 import {createServer} from 'node:http';
@@ -52,7 +59,26 @@ async function resolveFile(folder, relativeUrlPath) {
     }
     if (!real.startsWith(root + path.sep)) return null;
     const info = await stat(real).catch(() => null);
-    return info?.isFile() ? {file: real, size: info.size} : null;
+    return info?.isFile() ? {file: real, size: info.size, mtimeMs: info.mtimeMs} : null;
+}
+
+// The encodings a browser accepts (its Accept-Encoding), best first, that a
+// copy beside the file may have.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+
+const namedByContent = (file) => /\.[0-9a-f]{16}\.[a-z]+$/.test(file);
+
+async function encodedCopy(found, acceptEncoding = '') {
+    const accepted = acceptEncoding.split(',').map((part) => part.trim().split(';')[0]);
+    for (const [encoding, extension] of encodings) {
+        if (!accepted.includes(encoding)) continue;
+        // A copy must be a file beside it, not a link to anywhere else.
+        const file = found.file + extension;
+        if ((await realpath(file).catch(() => null)) !== file) continue;
+        const info = await stat(file);
+        if (info.isFile()) return {file, size: info.size, encoding};
+    }
+    return null;
 }
 
 // options.port: the port to listen on; 0 (the default) lets the system pick a free one.
@@ -73,13 +99,23 @@ export async function startStaticServer(mounts, {port = 0} = {}) {
             return reply(500, String(error));  // e.g. a mounted folder that is missing
         }
         if (!found) return reply(404, 'not found');
-        response.writeHead(200, {
+        const copy = await encodedCopy(found, request.headers['accept-encoding']);
+        const sent = copy ?? found;
+        const tag = `"${sent.size.toString(16)}-${Math.round(found.mtimeMs).toString(16)}${copy ? `-${copy.encoding}` : ''}"`;
+        const headers = {
             'Content-Type': contentTypes[path.extname(found.file).toLowerCase()] ?? 'application/octet-stream',
-            'Content-Length': found.size,
-            'Cache-Control': 'no-store',
-        });
+            'Cache-Control': namedByContent(found.file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+            'ETag': tag,
+            'Vary': 'Accept-Encoding',
+        };
+        if (copy) headers['Content-Encoding'] = copy.encoding;
+        if (request.headers['if-none-match'] === tag) {
+            response.writeHead(304, headers);
+            return response.end();
+        }
+        response.writeHead(200, {...headers, 'Content-Length': sent.size});
         if (request.method === 'HEAD') return response.end();
-        createReadStream(found.file).on('error', () => response.destroy()).pipe(response);
+        createReadStream(sent.file).on('error', () => response.destroy()).pipe(response);
     });
     await new Promise((resolve, reject) => {
         server.once('error', reject);
