@@ -1,30 +1,52 @@
 #!/usr/bin/env python3
-"""assemble_site.py - the parts of the browser site that are made from the rest.
+"""assemble_site.py - the browser site, made from the program, the assets and the page.
 
-  assemble_site.py assets ASSET_DIR OUT_DIR
-      The game's assets as one download: OUT_DIR/assets.data holds every
-      file of ASSET_DIR one after the other in name order, and
-      OUT_DIR/assets.json says where each lies in it,
-      {"files": [{"name": "click.mp3", "start": 0, "end": 1234}, ...]}.
-      The page (page.js) fetches both and puts the files in the program's
-      file system before the game starts.
-  assemble_site.py worker SITE_DIR TEMPLATE
-      SITE_DIR/service-worker.js from TEMPLATE, @PEDIMORA_SITE_FILES@ made
-      the list of every other file of the site (relative addresses, in name
-      order) and @PEDIMORA_SITE_VERSION@ a hash of their names and contents,
-      so that any change to the site is a new version.
+  assemble_site.py --assets ASSET_DIR --packs PACKS --program PROGRAM_DIR
+                   --page PAGE_DIR --icons ICON_DIR --out SITE_DIR
 
-The same input always gives the same bytes, and a file that would not
-change is not written, so a build that changed nothing leaves the site (and
-the players' caches) as they were.
+Writes SITE_DIR as a static host serves it:
+  index.html             PAGE_DIR/index.html, its @NAME@ placeholders made the
+                         files below, with the site's table inline (SITE_TABLE)
+  manifest.webmanifest   PAGE_DIR/manifest.webmanifest, likewise
+  service-worker.js      PAGE_DIR/service-worker.js.in with the list of every
+                         other file and the build's version
+  pedimora.HASH.js, pedimora.HASH.wasm (from PROGRAM_DIR), page.HASH.js,
+  packs.HASH.js (from PAGE_DIR), icons/icon-SIZE.HASH.png (from ICON_DIR)
+  packs/PACK.HASH.pack   the files of each pack of PACKS (assets/packs.txt)
+                         one after the other, in the pack's order
+and beside each file that compresses, NAME.br and NAME.gz for a server to
+send with their Content-Encoding.
+
+Every file but the page, its manifest and the worker is named by a hash of
+its content: a host may keep them for ever, and a page of one build can
+never load a file of another. The table tells the page where each file of
+each pack lies, how long the pack is and its SHA-256, to check it.
+
+Every file of ASSET_DIR's manifest must be in exactly one pack. The same
+input always gives the same bytes; a file that would not change is not
+written, and files of earlier builds are removed.
 """
+import argparse
+import base64
+import gzip
 import hashlib
 import json
 import os
+import re
 import sys
 from urllib.parse import quote
 
+import brotli
+
+MANIFEST = 'asset_manifest.tsv'
 WORKER = 'service-worker.js'
+COMPRESSED = ('.br', '.gz')
+# What gains from compression; PNG pictures are compressed already.
+COMPRESSIBLE = ('.html', '.js', '.wasm', '.pack', '.webmanifest', '.json')
+
+
+def fail(message):
+    sys.exit(f'assemble_site: {message}')
 
 
 def write_if_changed(path, data):
@@ -34,53 +56,184 @@ def write_if_changed(path, data):
                 return
     except FileNotFoundError:
         pass
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path + '.tmp', 'wb') as out:
         out.write(data)
     os.replace(path + '.tmp', path)
 
 
-def pack_assets(asset_dir, out_dir):
-    names = sorted(name for name in os.listdir(asset_dir) if os.path.isfile(os.path.join(asset_dir, name)))
-    if not names:
-        sys.exit(f'assemble_site: no assets in {asset_dir} (build the assets target first)')
+def read(path):
+    with open(path, 'rb') as source:
+        return source.read()
+
+
+def short_hash(data):
+    return hashlib.sha256(data).hexdigest()[:16]
+
+
+def hashed_name(name, data):
+    stem, dot, extension = name.rpartition('.')
+    return f'{stem}.{short_hash(data)}.{extension}'
+
+
+def read_packs(path):
+    """The table of packs: [{name, screen, files}], in their order."""
+    packs = []
+    with open(path, encoding='utf-8') as table:
+        for number, line in enumerate(table, 1):
+            line = line.rstrip('\n')
+            if not line or line.startswith('#'):
+                continue
+            if line.startswith('['):
+                fields = line.strip('[]').split(' ')
+                if not line.endswith(']') or len(fields) != 2:
+                    fail(f'{path}:{number}: a pack starts "[PACK SCREEN]"')
+                packs.append({'name': fields[0], 'screen': None if fields[1] == '-' else fields[1], 'files': []})
+            elif not packs:
+                fail(f'{path}:{number}: a file before the first pack')
+            else:
+                packs[-1]['files'].append(line)
+    return packs
+
+
+def manifest_names(asset_dir):
+    names = [MANIFEST]
+    with open(os.path.join(asset_dir, MANIFEST), encoding='utf-8') as manifest:
+        for line in manifest:
+            if line.strip() and not line.startswith('#'):
+                names.append(line.split('\t', 1)[0])
+    return names
+
+
+def check_packs(packs, names):
+    packed = {}
+    for pack in packs:
+        for name in pack['files']:
+            if name in packed:
+                fail(f'{name} is in the packs {packed[name]} and {pack["name"]}')
+            packed[name] = pack['name']
+    missing = [name for name in names if name not in packed]
+    unknown = [name for name in packed if name not in names]
+    if missing:
+        fail(f'in no pack of the table: {", ".join(missing)}')
+    if unknown:
+        fail(f'in a pack but not in the asset manifest: {", ".join(unknown)}')
+
+
+class Site:
+    """The files of the site being made, by their relative addresses."""
+
+    def __init__(self):
+        self.files = {}
+
+    def add(self, name, data):
+        self.files[name] = data
+        return name
+
+    def add_hashed(self, name, data):
+        return self.add(hashed_name(name, data), data)
+
+    def write(self, out_dir):
+        written = set()
+        for name, data in sorted(self.files.items()):
+            write_if_changed(os.path.join(out_dir, name), data)
+            written.add(name)
+            if name.endswith(COMPRESSIBLE):
+                for extension, compress in (('.br', compress_brotli), ('.gz', compress_gzip)):
+                    write_if_changed(os.path.join(out_dir, name + extension), compress(data))
+                    written.add(name + extension)
+        remove_others(out_dir, written)
+
+
+def compress_brotli(data):
+    return brotli.compress(data, quality=11)
+
+
+def compress_gzip(data):
+    return gzip.compress(data, compresslevel=9, mtime=0)
+
+
+def remove_others(out_dir, kept):
+    for folder, _, names in os.walk(out_dir):
+        for name in names:
+            relative = os.path.relpath(os.path.join(folder, name), out_dir).replace(os.sep, '/')
+            if relative not in kept:
+                os.remove(os.path.join(folder, name))
+
+
+def pack_files(asset_dir, pack):
     data = bytearray()
     files = []
-    for name in names:
-        with open(os.path.join(asset_dir, name), 'rb') as asset:
-            content = asset.read()
-        files.append({'name': name, 'start': len(data), 'end': len(data) + len(content)})
+    for name in pack['files']:
+        content = read(os.path.join(asset_dir, name))
+        files.append([name, len(data), len(data) + len(content)])
         data += content
-    os.makedirs(out_dir, exist_ok=True)
-    write_if_changed(os.path.join(out_dir, 'assets.data'), bytes(data))
-    write_if_changed(os.path.join(out_dir, 'assets.json'), (json.dumps({'files': files}, indent=0) + '\n').encode())
+    return bytes(data), files
 
 
-def make_worker(site, template):
-    files = []
-    for folder, _, names in os.walk(site):
-        for name in names:
-            relative = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, '/')
-            if relative != WORKER and not relative.endswith('.tmp'):
-                files.append(relative)
-    files.sort()
+def fill(template, values):
+    for key, value in values.items():
+        template = template.replace(f'@{key}@', value)
+    unfilled = re.search(r'@[A-Z0-9_]+@', template)
+    if unfilled:
+        fail(f'the placeholder {unfilled.group()} has no value')
+    return template
+
+
+def assemble(args):
+    packs = read_packs(args.packs)
+    check_packs(packs, manifest_names(args.assets))
+    site = Site()
+
+    table = {'packs': []}
+    for pack in packs:
+        data, files = pack_files(args.assets, pack)
+        url = site.add_hashed(f'packs/{pack["name"]}.pack', data)
+        table['packs'].append({
+            'name': pack['name'], 'screen': pack['screen'], 'url': url, 'bytes': len(data),
+            'sha256': base64.b64encode(hashlib.sha256(data).digest()).decode(), 'files': files,
+        })
+    wasm = read(os.path.join(args.program, 'pedimora.wasm'))
+    table['program'] = {
+        'script': site.add_hashed('pedimora.js', read(os.path.join(args.program, 'pedimora.js'))),
+        'wasm': site.add_hashed('pedimora.wasm', wasm),
+        'wasmBytes': len(wasm),
+    }
+
+    names = {
+        'PAGE_SCRIPT': site.add_hashed('page.js', read(os.path.join(args.page, 'page.js'))),
+        'PACKS_SCRIPT': site.add_hashed('packs.js', read(os.path.join(args.page, 'packs.js'))),
+        'PROGRAM_SCRIPT': table['program']['script'],
+        'PROGRAM_WASM': table['program']['wasm'],
+        'FIRST_PACK': table['packs'][0]['url'],
+    }
+    for size in (180, 192, 512):
+        names[f'ICON_{size}'] = site.add_hashed(f'icons/icon-{size}.png',
+                                                read(os.path.join(args.icons, f'icon-{size}.png')))
+    # Inline, so that the first pack's fetch need not wait for another
+    # file; a script of type application/json is data, never run.
+    names['SITE_TABLE'] = json.dumps(table, separators=(',', ':')).replace('</', '<\\/')
+    for page_file in ('index.html', 'manifest.webmanifest'):
+        text = read(os.path.join(args.page, page_file)).decode('utf-8')
+        site.add(page_file, fill(text, names).encode('utf-8'))
+
+    listing = sorted(site.files)
     digest = hashlib.sha256()
-    for relative in files:
-        digest.update(relative.encode() + b'\0')
-        with open(os.path.join(site, relative), 'rb') as content:
-            digest.update(hashlib.sha256(content.read()).digest())
-    with open(template, encoding='utf-8') as source:
-        text = source.read()
-    listing = ',\n'.join(f"  '{quote(relative)}'" for relative in files)
-    text = text.replace('@PEDIMORA_SITE_FILES@', listing)
-    text = text.replace('@PEDIMORA_SITE_VERSION@', digest.hexdigest()[:16])
-    write_if_changed(os.path.join(site, WORKER), text.encode())
+    for name in listing:
+        digest.update(name.encode() + b'\0' + hashlib.sha256(site.files[name]).digest())
+    worker = read(os.path.join(args.page, 'service-worker.js.in')).decode('utf-8')
+    site.add(WORKER, fill(worker, {
+        'SITE_FILES': ',\n'.join(f"  '{quote(name)}'" for name in listing),
+        'SITE_VERSION': digest.hexdigest()[:16],
+    }).encode('utf-8'))
+    site.write(args.out)
 
 
 def main():
-    commands = {'assets': pack_assets, 'worker': make_worker}
-    if len(sys.argv) != 4 or sys.argv[1] not in commands:
-        sys.exit(__doc__.strip())
-    commands[sys.argv[1]](*sys.argv[2:])
+    parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
+    for option in ('assets', 'packs', 'program', 'page', 'icons', 'out'):
+        parser.add_argument(f'--{option}', required=True)
+    assemble(parser.parse_args())
 
 
 if __name__ == '__main__':

@@ -46,6 +46,8 @@ PageRun::PageRun(const RunOptions& options) : options_(options) {}
 Platform PageRun::platform() {
     Platform platform;
     platform.assetRoot = "/assets";
+    // The page fetches the packs of files as the game plays (site/packs.js).
+    platform.sceneReady = pageHasSceneFiles;
     // The page is the view, as the surface is on a phone: the application
     // makes none of its own.
     platform.viewTitle = "Pedimora";
@@ -81,6 +83,7 @@ int PageRun::start(const StartUpHook& startUp) {
     run_ = std::make_unique<GameRun>(platform(), options_, startUp);
     if (!run_->open()) return run_->exitCode();
     run_->launch();
+    tellPageFirstFrame();
     // After launching: a page opened in a background tab goes to the
     // background at once, over the launched game.
     if (!options_.headless) {

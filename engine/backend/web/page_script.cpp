@@ -17,6 +17,15 @@ EM_JS(char*, queryOfThePage, (), { return allocateUTF8(window.location.search); 
 EM_JS(double, windowWidthInPixels, (), { return window.innerWidth * window.devicePixelRatio; });
 EM_JS(double, windowHeightInPixels, (), { return window.innerHeight * window.devicePixelRatio; });
 
+EM_JS(void, callOnFirstFrame, (), {
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
+});
+
+EM_JS(int, askSceneReady, (const char* sceneName), {
+    var files = Module['pedimoraFiles'];
+    return files ? files['sceneReady'](UTF8ToString(sceneName)) : 1;
+});
+
 EM_JS(void, callOnFinished, (int exitCode), {
     if (Module['onFinished']) Module['onFinished'](exitCode);
 });
@@ -68,6 +77,10 @@ Size pageWindowPixels() {
                 static_cast<float>(std::lround(windowHeightInPixels())));
 }
 
+void tellPageFirstFrame() { callOnFirstFrame(); }
+
 void tellPageFinished(int exitCode) { callOnFinished(exitCode); }
+
+bool pageHasSceneFiles(const std::string& sceneName) { return askSceneReady(sceneName.c_str()) != 0; }
 
 }  // namespace engine

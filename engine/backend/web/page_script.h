@@ -7,9 +7,11 @@
 // pedimora_visible_size the game's visible size in points ("768x1024"); the
 // standard output (the trace, with trace=1, and the scene dumps) and the
 // standard error (the log) reach Module.print and Module.printErr line by
-// line; Module.onFinished(exitCode) is called when a run ends (at --until,
-// or at once on a bad option). The browser parts' JavaScript writes to the
-// engine's log through pedimora_web_log(text).
+// line; Module.onFirstFrame() is called once the first frame is drawn, and
+// Module.onFinished(exitCode) when a run ends (at --until, or at once on a
+// bad option). The game asks Module.pedimoraFiles.sceneReady(name) whether
+// a screen's files have arrived (site/page.js). The browser parts'
+// JavaScript writes to the engine's log through pedimora_web_log(text).
 #pragma once
 
 #include <string>
@@ -23,7 +25,12 @@ std::string pageQuery();
 // The page's window in device pixels (its inner size times the device pixel
 // ratio): the drawing buffer of the canvas that fills it.
 Size pageWindowPixels();
+// Calls Module.onFirstFrame(), when the page has set it.
+void tellPageFirstFrame();
 // Calls Module.onFinished(exitCode), when the page has set it.
 void tellPageFinished(int exitCode);
+// Whether every file of the scene's screen is in the program's file system
+// (Platform::sceneReady); true when the page does not say.
+bool pageHasSceneFiles(const std::string& sceneName);
 
 }  // namespace engine

@@ -86,30 +86,38 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The decoded sound, loaded on first use; a file missing or not decoded
-    // is logged once, by name, and plays as silence.
+    // The decoded sound, loaded on first use; one whose pack is still on its
+    // way is loaded when it comes (the page's Module.pedimoraFiles), and a
+    // file missing or not decoded is logged once, by name, and plays as
+    // silence.
     sound: function(file) {
       var found = this.sounds.get(file);
       if (found) return found;
       var self = this;
       var sound = {buffer: null, ready: null};
       this.sounds.set(file, sound);
+      var files = Module['pedimoraFiles'];
+      var arrival = files ? files['arrival'](file) : null;
+      sound.ready = (arrival || Promise.resolve()).then(function() { return self.decode(file, sound); });
+      return sound;
+    },
+
+    decode: function(file, sound) {
+      var self = this;
       var bytes = null;
       try {
         bytes = FS.readFile(this.root + '/' + file);
       } catch (error) {
         this.log('missing sound ' + file + ' (no such file)');
-        sound.ready = Promise.resolve(null);
-        return sound;
+        return null;
       }
-      sound.ready = this.context.decodeAudioData(bytes.buffer).then(function(buffer) {
+      return this.context.decodeAudioData(bytes.buffer).then(function(buffer) {
         sound.buffer = buffer;
         return buffer;
       }, function(error) {
         self.log('missing sound ' + file + ' (' + ((error && error.message) || error) + ')');
         return null;
       });
-      return sound;
     },
 
     whenReady: function(sound, start) {

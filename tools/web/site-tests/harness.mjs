@@ -7,7 +7,7 @@
 // build/default/pedimora (PEDIMORA_NATIVE), for the tests that compare the
 // two.
 import {spawnSync} from 'node:child_process';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before} from 'node:test';
@@ -26,6 +26,13 @@ export const designSize = {width: 768, height: 1024};
 // play one. extraMounts adds more: {'/native/': folder}.
 export async function serveSite(extraMounts = {}) {
     return startStaticServer({'/': siteDir, '/replays/': replaysDir, ...extraMounts});
+}
+
+// The built site's table (tools/web/assemble_site.py): its program and its
+// packs, each {name, screen, url, bytes, sha256, files: [[name, start, end]]}.
+export function siteTable(folder = siteDir) {
+    const page = readFileSync(path.join(folder, 'index.html'), 'utf8');
+    return JSON.parse(page.match(/<script type="application\/json" id="site-table">(.*?)<\/script>/s)[1]);
 }
 
 // A browser of its own for each test file. Sound is held until a touch, as
@@ -134,6 +141,13 @@ export async function waitUntil(condition, what, timeout = 30_000) {
 
 export async function output(page) {
     return page.evaluate(() => window.pedimora.output.slice());
+}
+
+// The trace without the lines of the game waiting for a screen's files,
+// which the page fetches as the game plays and a native run has from the
+// start: the rest must be the same, times included.
+export function withoutWaits(lines) {
+    return lines.filter((line) => !/^\S+ wait-files /.test(line));
 }
 
 // Lines of the trace from the first whose event starts with `event`.

@@ -7,7 +7,7 @@ import path from 'node:path';
 import {test} from 'node:test';
 import {
     comparePictures, launchBrowser, openGame, phone, pictureColours, programFile, replaysDir, runNative,
-    siteAndBrowser, temporaryFolder, waitForExit, waitForGameTime,
+    siteAndBrowser, temporaryFolder, waitForExit, waitForGameTime, withoutWaits,
 } from './harness.mjs';
 
 const site = siteAndBrowser();
@@ -43,7 +43,7 @@ for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'
         const native = runNative(['--headless', '--trace', '--size', size, '--until', '104', '--dump-scene', '30',
             '--dump-scene', '60', '--dump-scene', '100', '--replay', path.join(replaysDir, replay)]);
         assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')), 'the whole game, to its result');
-        assert.deepEqual(game.output, native.output);
+        assert.deepEqual(withoutWaits(game.output), native.output);
         assert.deepEqual(game.log, native.log);
         await context.close();
     });

@@ -1,11 +1,15 @@
-// page.js - the page's side of the game, loaded before pedimora.js.
+// page.js - the page's side of the game, loaded after packs.js and before
+// pedimora.js.
 //
 // Sets up the Module that Emscripten's code reads: the program's standard
-// output and error kept line by line, the assets and a replay named in the
-// address fetched into the program's file system before it starts, the
-// "tap to start" shown while the browser holds the sound, a box naming
-// what stopped a run that could not start, and the service worker that
-// keeps the site for playing offline.
+// output and error kept line by line, the program's wasm from packs.js,
+// the first pack and a replay named in the address put in the program's
+// file system before it starts and the other packs as they come, the bar
+// of how much has arrived until the first frame and while a screen waits
+// for its files, the "tap to start" shown while the browser holds the
+// sound, a box naming what stopped a run that could not start or a pack
+// that will not come, and the service worker that keeps the site for
+// playing offline once every pack is here.
 //
 // window.pedimora is what the page's own scripts (and tests) read:
 //   output, log     standard output (the trace, scene dumps) and error (the log), a line each
@@ -16,11 +20,17 @@
 //   audioStatus()   what Web Audio is doing (web_audio.js), or null before the game made its sound
 //   soundHeld       true once the browser held the sound until a touch
 //   storeSaves      how many times the store reached the browser's storage
+//   packsArrived    the names of the packs in the program's file system, in order
+//   waitedFor       the scenes that waited for their files, in order
 //   offlineReady    a promise: the service worker keeps every file of the site
 'use strict';
 (function() {
+  const packs = window.pedimoraPacks;
+  const loading = document.getElementById('loading');
+  const bar = loading.querySelector('.bar');
   const start = document.getElementById('start');
   const problem = document.getElementById('problem');
+  const assetRoot = '/assets';
 
   const game = {
     output: [],
@@ -28,6 +38,8 @@
     exitCode: null,
     soundHeld: false,
     storeSaves: 0,
+    packsArrived: [],
+    waitedFor: [],
     offlineReady: null,
     sceneJson: () => JSON.parse(Module.ccall('pedimora_scene_json', 'string', [], [])),
     gameTime: () => Module.ccall('pedimora_game_time', 'number', [], []),
@@ -44,6 +56,67 @@
     problem.hidden = false;
   }
 
+  // --- The bar: the bytes that have arrived of what the game waits for ----
+  let waitingFor = [];  // the packs a waiting screen needs; [] before the first frame
+  function showProgress() {
+    const {arrived, total} = packs.received(waitingFor);
+    bar.style.width = `${total ? (100 * arrived) / total : 100}%`;
+  }
+  packs.onProgress = () => {
+    if (!loading.hidden) showProgress();
+  };
+  packs.onLog = (line) => game.log.push(line);
+  packs.onTrouble = (persisting) => {
+    if (persisting) showProblem("the game's files could not be loaded: the page keeps trying");
+    else problem.hidden = true;
+  };
+
+  // --- Packs into the program's file system ---------------------------------
+  const arrivals = new Map();  // file of a pack not yet here -> {promise, resolve}
+  for (const pack of packs.table.packs) {
+    for (const [file] of pack.files) {
+      let resolve;
+      const promise = new Promise((done) => { resolve = done; });
+      arrivals.set(file, {promise, resolve});
+    }
+  }
+
+  function install({pack, bytes}) {
+    for (const [file, from, to] of pack.files) {
+      Module.FS.writeFile(`${assetRoot}/${file}`, bytes.subarray(from, to));
+      arrivals.get(file).resolve();
+      arrivals.delete(file);
+    }
+    game.packsArrived.push(pack.name);
+  }
+
+  const arrived = (pack) => game.packsArrived.includes(pack.name);
+
+  // What the game asks of the page (page_run.cpp, web_audio.js).
+  const files = {
+    // A screen is ready once its pack and every one before it are here; a
+    // screen with no pack of its own needs none.
+    sceneReady: (scene) => {
+      const needed = packs.table.packs.slice(0, packs.table.packs.findIndex((pack) => pack.screen === scene) + 1);
+      const ready = needed.every(arrived);
+      if (!ready && !waitingFor.length) {
+        game.waitedFor.push(scene);
+        waitingFor = needed;
+        loading.classList.add('over-game');
+        loading.hidden = false;
+        showProgress();
+      } else if (ready && waitingFor.length) {
+        waitingFor = [];
+        loading.hidden = true;
+      }
+      return ready;
+    },
+    // A promise that the file is in the program's file system, or null
+    // when no pack is bringing it.
+    arrival: (file) => arrivals.get(file)?.promise ?? null,
+  };
+
+  // --- A replay named in the address ---------------------------------------
   // A replay is a file of the site, named by a plain relative path: the
   // address must not make the page fetch from anywhere else.
   function replayPath() {
@@ -68,35 +141,48 @@
     }).finally(() => Module.removeRunDependency('replay'));
   }
 
-  // The pictures, sounds and particle files, one download with its table
-  // of contents (tools/web/assemble_site.py), into /assets.
-  function fetchAssets() {
-    Module.addRunDependency('assets');
-    const fetched = (url, read) => fetch(url).then((response) => {
-      if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
-      return read(response);
-    });
-    Promise.all([fetched('assets.json', (r) => r.json()), fetched('assets.data', (r) => r.arrayBuffer())])
-      .then(([contents, data]) => {
-        const bytes = new Uint8Array(data);
-        Module.FS.mkdir('/assets');
-        for (const file of contents.files) {
-          Module.FS.writeFile(`/assets/${file.name}`, bytes.subarray(file.start, file.end));
-        }
-        Module.removeRunDependency('assets');
-      })
-      .catch((error) => showProblem(`the game's files could not be loaded: ${error.message}`));
-  }
+  // --- The service worker, once every pack is here --------------------------
+  // Registered only then, so that its own fetch of every file finds them in
+  // the browser's cache (their names never change their content) instead of
+  // sending them a second time, and never competes with the first frame.
+  let everyPackArrived;
+  const allPacks = new Promise((resolve) => { everyPackArrived = resolve; });
+  const loaded = new Promise((resolve) => window.addEventListener('load', resolve));
+  // Each visit also asks the server for a newer worker, which means a new
+  // build: it fetches its files now and takes over once no page of this
+  // one is open, so that the next visit plays it. Offline there is none to
+  // find, and the game plays on as it is.
+  game.offlineReady = 'serviceWorker' in navigator
+    ? Promise.all([allPacks, loaded]).then(() => navigator.serviceWorker.register('service-worker.js'))
+      .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready).then(() => true)
+    : Promise.resolve(false);
 
   window.Module = {
     print: (line) => game.output.push(line),
     printErr: (line) => game.log.push(line),
+    pedimoraFiles: files,
+    instantiateWasm: (imports, receive) => {
+      packs.wasm.then((response) => WebAssembly.instantiateStreaming(response, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((error) => showProblem(`the game could not be loaded: ${error.message}`));
+      return {};
+    },
     preRun: [() => {
-      fetchAssets();
+      Module.FS.mkdir(assetRoot);
+      Module.addRunDependency('first pack');
+      packs.first.then((first) => {
+        install(first);
+        Module.removeRunDependency('first pack');
+      });
       const path = replayPath();
       if (path) fetchReplay(path);
       else if (path === undefined) game.log.push('page: a replay must be a relative path of the site');
     }],
+    onFirstFrame: () => {
+      loading.hidden = true;
+      performance.mark('pedimora-first-frame');
+      packs.start(install).then(everyPackArrived);
+    },
     onSoundHeld: () => {
       game.soundHeld = true;
       start.hidden = false;
@@ -105,6 +191,7 @@
     onStoreSaved: () => { ++game.storeSaves; },
     onFinished: (exitCode) => {
       game.exitCode = exitCode;
+      loading.hidden = true;
       if (exitCode !== 0) showProblem(game.log.join('\n'));
     },
     onAbort: (what) => showProblem(`the game stopped: ${what}\n${game.log.join('\n')}`),
@@ -121,13 +208,4 @@
   start.addEventListener('touchstart', (event) => event.preventDefault(), {passive: false});
   start.addEventListener('touchend', dismiss, {passive: false});
   start.addEventListener('mousedown', dismiss);
-
-  game.offlineReady = 'serviceWorker' in navigator
-    ? new Promise((resolve, reject) => {
-      window.addEventListener('load', () => {
-        navigator.serviceWorker.register('service-worker.js').catch(reject);
-        navigator.serviceWorker.ready.then(() => resolve(true));
-      });
-    })
-    : Promise.resolve(false);
 })();

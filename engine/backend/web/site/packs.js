@@ -1,0 +1,122 @@
+// packs.js - the game's files as a phone fetches them, loaded first.
+//
+// The site's table (inline in index.html, made by tools/web/assemble_site.py)
+// lists the program and the packs of assets/packs.txt in the order a player
+// needs them. The program's wasm and the first pack, all that the home
+// screen's first frame needs, are fetched at once; the other packs one
+// after the other once start() is called (after that frame), so that each
+// comes as soon as the line allows and none slows the first. Every pack is
+// checked against the table (its length and SHA-256); one that fails, is
+// refused or arrives damaged is fetched again, sooner at first and then
+// every few seconds, for as long as the page is open.
+//
+// window.pedimoraPacks, for page.js:
+//   table                  the site's table
+//   wasm                   a promise of the program's wasm as a Response, for
+//                          WebAssembly.instantiateStreaming, its bytes counted
+//   first                  a promise of the first pack, {pack, bytes}
+//   start(onPack)          fetches the rest in order; onPack({pack, bytes})
+//                          for each as it arrives
+//   received(packs)        bytes arrived so far of these packs ([] means the
+//                          wasm and the first pack), and the bytes they hold
+//   onProgress, onLog, onTrouble(persisting)   set by page.js
+'use strict';
+(function() {
+  const table = JSON.parse(document.getElementById('site-table').textContent);
+  // Waits between tries of a pack that failed: the next waits longer, up to
+  // the last. A pack that failed this many times is the player's to know.
+  const retryDelays = [500, 1000, 2000, 4000, 8000];
+  const troubleAfter = 3;
+
+  const loader = {
+    table,
+    onProgress: () => {},
+    onLog: () => {},
+    onTrouble: () => {},
+    arrivedBytes: new Map(),  // pack name or 'wasm' -> bytes arrived
+  };
+
+  const counted = (key, bytes) => {
+    loader.arrivedBytes.set(key, (loader.arrivedBytes.get(key) ?? 0) + bytes);
+    loader.onProgress();
+  };
+
+  loader.received = (packs) => {
+    const keys = packs.length ? packs.map((pack) => pack.name) : ['wasm', table.packs[0].name];
+    const total = packs.length ? packs.reduce((sum, pack) => sum + pack.bytes, 0)
+      : table.program.wasmBytes + table.packs[0].bytes;
+    const arrived = keys.reduce((sum, key) => sum + (loader.arrivedBytes.get(key) ?? 0), 0);
+    return {arrived: Math.min(arrived, total), total};
+  };
+
+  // The response's body passed on as it comes, each piece counted.
+  function countedBody(response, key) {
+    const reader = response.body.getReader();
+    return new ReadableStream({
+      async pull(controller) {
+        const {done, value} = await reader.read();
+        if (done) {
+          controller.close();
+        } else {
+          counted(key, value.byteLength);
+          controller.enqueue(value);
+        }
+      },
+      cancel: (reason) => reader.cancel(reason),
+    });
+  }
+
+  loader.wasm = fetch(table.program.wasm, {credentials: 'same-origin'}).then((response) => {
+    if (!response.ok) throw new Error(`${table.program.wasm}: HTTP ${response.status}`);
+    return new Response(countedBody(response, 'wasm'), {headers: {'Content-Type': 'application/wasm'}});
+  });
+
+  async function sha256(bytes) {
+    // Only a secure context has crypto.subtle; elsewhere the length is
+    // all there is to check.
+    if (!window.crypto?.subtle) return null;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    return btoa(String.fromCharCode(...digest));
+  }
+
+  async function fetchOnce(pack) {
+    loader.arrivedBytes.set(pack.name, 0);
+    const response = await fetch(pack.url, {credentials: 'same-origin'});
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    const bytes = new Uint8Array(pack.bytes);
+    let length = 0;
+    const reader = countedBody(response, pack.name).getReader();
+    for (let piece = await reader.read(); !piece.done; piece = await reader.read()) {
+      if (length + piece.value.byteLength > pack.bytes) throw new Error('longer than it should be');
+      bytes.set(piece.value, length);
+      length += piece.value.byteLength;
+    }
+    if (length !== pack.bytes) throw new Error(`cut short at ${length} of ${pack.bytes} bytes`);
+    const digest = await sha256(bytes);
+    if (digest !== null && digest !== pack.sha256) throw new Error('damaged (its SHA-256 differs)');
+    return {pack, bytes};
+  }
+
+  async function fetchPack(pack) {
+    for (let failures = 0; ; ++failures) {
+      try {
+        const arrived = await fetchOnce(pack);
+        if (failures >= troubleAfter) loader.onTrouble(false);
+        return arrived;
+      } catch (error) {
+        const wait = retryDelays[Math.min(failures, retryDelays.length - 1)];
+        loader.onLog(`page: the pack ${pack.name} could not be loaded (${error.message}); trying again in ${wait / 1000} s`);
+        if (failures + 1 === troubleAfter) loader.onTrouble(true);
+        await new Promise((resolve) => setTimeout(resolve, wait));
+      }
+    }
+  }
+
+  loader.first = fetchPack(table.packs[0]);
+
+  loader.start = async (onPack) => {
+    for (const pack of table.packs.slice(1)) onPack(await fetchPack(pack));
+  };
+
+  window.pedimoraPacks = loader;
+})();
