@@ -1,76 +1,218 @@
-// site-bench.mjs - the browser site's figures, measured, never asserted:
-// what the page downloads (gzipped), the time from navigation to the first
-// frame, and frames per second in each stage of the whole game for leg 1
-// at 768x1024, in Debian's headless Chromium (WebGL on SwiftShader).
+// site-bench.mjs - the browser site's figures, each beside its floor and its
+// goal, measured, never asserted, in Debian's headless Chromium (WebGL on
+// SwiftShader):
+//   - a parent's first visit on a phone (phone-profile.mjs: Lighthouse's
+//     mobile network and a processor four times slower): the home screen's
+//     first frame, a tap on play the moment it shows, a player who taps play
+//     at 3 s and a leg as soon as the legs show, the bytes before the first
+//     frame and in the first 30 s (counted at the server: page and worker
+//     together), and a second visit from the worker's cache;
+//   - the same first frame on this machine's loopback, unthrottled;
+//   - what a frame costs: a whole game on the virtual clock in the page (its
+//     ticks, no drawing), and in each stage of the whole game for leg 1 at
+//     768x1024 on the real clock the frames per second and the game's own
+//     work a frame, which tells a slower build of the program.
+// The floor of a visit's time is the bytes it needs over the bandwidth plus
+// its round trips; of the bytes sent, the site's own compressed size.
 //
 //   node tools/web/site-bench.mjs        (after cmake --build build/web)
 //
-// Takes about two minutes: the whole game is played on the real clock.
+// Takes about four minutes.
 import {readFileSync, readdirSync, statSync} from 'node:fs';
 import {availableParallelism, loadavg} from 'node:os';
 import path from 'node:path';
-import {gzipSync} from 'node:zlib';
-import {launchBrowser, openGame, serveSite, siteDir, waitForOutput} from './site-tests/harness.mjs';
+import {phoneNetwork, phoneProfile} from './phone-profile.mjs';
+import {
+    TouchScreen, centre, designToPage, launchBrowser, openGame, phone, sceneNode, serveSite, siteDir, siteTable,
+    waitForExit, waitForOutput,
+} from './site-tests/harness.mjs';
 
+const phoneScreen = {hasTouch: true, isMobile: true, viewport: {width: 390, height: 844}, deviceScaleFactor: 3};
+const seconds = (milliseconds) => `${(milliseconds / 1000).toFixed(2)} s`;
+const kilobytes = (bytes) => `${(bytes / 1000).toFixed(0)} kB`;
+const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+// What each file of the site costs on the wire: its best compressed copy.
+const table = siteTable();
+function sentSize(name) {
+    const file = path.join(siteDir, name);
+    for (const extension of ['.br', '.gz']) {
+        try {
+            return statSync(file + extension).size;
+        } catch {
+            // no copy of this kind
+        }
+    }
+    return statSync(file).size;
+}
 function siteFiles(folder, prefix = '') {
     return readdirSync(folder).flatMap((name) => {
         const file = path.join(folder, name);
-        return statSync(file).isDirectory() ? siteFiles(file, `${prefix}${name}/`) : [`${prefix}${name}`];
+        if (statSync(file).isDirectory()) return siteFiles(file, `${prefix}${name}/`);
+        return /\.(br|gz)$/.test(name) ? [] : [`${prefix}${name}`];
     });
 }
+const everyFile = siteFiles(siteDir);
+const siteBytes = everyFile.reduce((sum, name) => sum + sentSize(name), 0);
+const pageFile = (pattern) => everyFile.find((name) => pattern.test(name));
+const firstFrameFiles = ['index.html', pageFile(/^packs\..*\.js$/), pageFile(/^page\..*\.js$/), table.program.script,
+    table.program.wasm, table.packs[0].url];
+const firstFrameBytes = firstFrameFiles.reduce((sum, name) => sum + sentSize(name), 0);
+const legsBytes = sentSize(table.packs[1].url);
+const bandwidth = phoneNetwork.downloadThroughput / 1000;  // bytes a millisecond
+// The page, then its scripts, wasm and first pack side by side.
+const firstFrameFloor = firstFrameBytes / bandwidth + 2 * phoneNetwork.latency;
+// ...then the legs' pack behind them.
+const tapFloor = (firstFrameBytes + legsBytes) / bandwidth + 3 * phoneNetwork.latency;
 
-const files = siteFiles(siteDir).map((name) => {
-    const bytes = readFileSync(path.join(siteDir, name));
-    return {name, bytes: bytes.length, gzipped: gzipSync(bytes, {level: 9}).length};
-});
-const megabytes = (bytes) => (bytes / 1e6).toFixed(2);
-for (const file of files.sort((a, b) => b.gzipped - a.gzipped)) {
-    console.log(`${file.name.padEnd(24)} ${megabytes(file.bytes).padStart(6)} MB, gzipped ${megabytes(file.gzipped)} MB`);
+async function firstFrameAt(page) {
+    await page.waitForFunction(() => performance.getEntriesByName('pedimora-first-frame').length > 0, null,
+        {timeout: 120_000, polling: 50});
+    return page.evaluate(() => performance.getEntriesByName('pedimora-first-frame')[0].startTime);
 }
-const total = files.reduce((sum, file) => sum + file.gzipped, 0);
-console.log(`everything the page downloads, gzipped: ${megabytes(total)} MB`);
 
-// The figures are only as good as the machine was quiet: say how busy it was.
+// The moment, in the page's milliseconds, a line of the output holds `text`.
+async function outputAt(page, text) {
+    await page.waitForFunction((wanted) => window.pedimora.output.some((line) => line.includes(wanted)), text,
+        {timeout: 120_000, polling: 20});
+    return page.evaluate(() => performance.now());
+}
+
+async function tapNode(page, fingers, name) {
+    const node = await sceneNode(page, name);
+    await fingers.tap(1, await designToPage(page, centre(node), await page.evaluate(() => window.pedimora.visibleSize())));
+}
+
+// A first visit on the phone profile: the first frame, and play tapped at
+// `tapAt` (the first frame when null), then leg 1 as soon as the legs show.
+async function firstVisit(browser, server, sent, tapAt) {
+    const context = await browser.newContext(phoneScreen);
+    const page = await context.newPage();
+    const cdp = await phoneProfile(page);
+    let bytesBeforeFirstFrame = 0;
+    let shown = false;
+    cdp.on('Network.loadingFinished', (event) => {
+        if (!shown) bytesBeforeFirstFrame += event.encodedDataLength;
+    });
+    sent.bytes = 0;
+    await page.goto(`${server.url}index.html?trace=1`, {waitUntil: 'commit'});
+    const firstFrame = await firstFrameAt(page);
+    shown = true;
+    const fingers = await TouchScreen.on(page);
+    if (tapAt !== null) await page.waitForFunction((at) => performance.now() >= at, tapAt, {polling: 20});
+    await tapNode(page, fingers, 'playButton');
+    const answered = await outputAt(page, 'replace LevelScreen');
+    await waitForOutput(page, 'scene LevelScreen');
+    await tapNode(page, fingers, 'legButton[1]');
+    await waitForOutput(page, 'replace Level_1');
+    const stageWait = await page.evaluate(() => {
+        const wait = window.pedimora.waits.find((w) => w.scene === 'Level_1');
+        return wait ? wait.to - wait.from : 0;
+    });
+    await page.waitForFunction(() => performance.now() >= 30_000, null, {timeout: 60_000, polling: 200});
+    const bytesIn30s = sent.bytes;
+    await page.evaluate(() => window.pedimora.offlineReady);
+    return {context, firstFrame, answered, stageWait, bytesBeforeFirstFrame, bytesIn30s};
+}
+
+async function secondVisit(context, server) {
+    const page = await context.newPage();
+    await phoneProfile(page);
+    await page.goto(`${server.url}index.html`, {waitUntil: 'commit'});
+    return firstFrameAt(page);
+}
+
 const load = () => loadavg().map((value) => value.toFixed(1)).join(' ');
 const loadBefore = load();
-const server = await serveSite();
+const sent = {bytes: 0};
+const server = await serveSite({}, {onSent: (_, bytes) => { sent.bytes += bytes; }});
 const browser = await launchBrowser({autoplay: true});
+const rows = [];
 try {
+    const visits = [];
+    for (const tapAt of [null, 3000]) {
+        const visit = await firstVisit(browser, server, sent, tapAt);
+        visit.second = await secondVisit(visit.context, server);
+        await visit.context.close();
+        visits.push(visit);
+    }
+    const [atOnce, atThree] = visits;
+    const firstFrames = visits.map((visit) => visit.firstFrame);
+    rows.push(['first visit: navigation to the home screen\'s first frame',
+        `${seconds(median(firstFrames))} (${firstFrames.map(seconds).join(', ')})`, seconds(firstFrameFloor), '<= 2.5 s']);
+    rows.push(['first visit: a tap on play the moment it shows is answered (replace LevelScreen)',
+        seconds(atOnce.answered), seconds(tapFloor), '<= 3.0 s']);
+    rows.push(['first visit: tap play at 3 s, then a leg: stage 1 waits', seconds(atThree.stageWait), '0 s', '<= 2 s']);
+    rows.push(['bytes before the first frame', kilobytes(atOnce.bytesBeforeFirstFrame), kilobytes(firstFrameBytes),
+        '<= 400 kB']);
+    rows.push(['bytes sent in a first visit\'s first 30 s, page and worker together',
+        megabytes(Math.max(atOnce.bytesIn30s, atThree.bytesIn30s)), megabytes(siteBytes), '<= the site']);
+    rows.push(['everything the site downloads, compressed', megabytes(siteBytes), '-', '<= 1.5 MB']);
+    rows.push(['second visit: first frame', seconds(median(visits.map((visit) => visit.second))), '-', '<= 1.0 s']);
+
     const starts = [];
     for (let run = 0; run < 5; ++run) {
         const context = await browser.newContext({viewport: {width: 768, height: 1024}});
         const page = await openGame(context, server.url, {size: '768x1024', trace: '0'}, {waitFor: null});
-        await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
-        starts.push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime));
+        starts.push(await firstFrameAt(page));
         await context.close();
     }
-    starts.sort((a, b) => a - b);
-    console.log(`navigation to first frame: median ${starts[2].toFixed(0)} ms (of ${starts.map((t) => t.toFixed(0)).join(', ')})`);
+    rows.push(['loopback, unthrottled: navigation to the first frame', `${median(starts).toFixed(0)} ms`, '-',
+        '< 1.5 s']);
 
-    const context = await browser.newContext({viewport: {width: 768, height: 1024}});
-    const page = await openGame(context, server.url, {size: '768x1024', replay: 'replays/whole_game_leg1.replay'});
-    await page.evaluate(() => {
-        window.frameTimes = [];
-        const count = (time) => {
-            window.frameTimes.push(time);
-            requestAnimationFrame(count);
-        };
-        requestAnimationFrame(count);
-    });
-    const stages = [];
-    for (const [scene, next] of [['Level_1', 'Level_2'], ['Level_2', 'Level_3'], ['Level_3', 'ShowScreen']]) {
-        await waitForOutput(page, `scene ${scene}`, 120_000);
-        const from = await page.evaluate(() => performance.now());
-        await waitForOutput(page, `replace ${next}`, 120_000);
-        const frames = await page.evaluate((start) => {
-            const times = window.frameTimes.filter((time) => time >= start);
-            return {count: times.length - 1, seconds: (times.at(-1) - times[0]) / 1000};
-        }, from);
-        stages.push(`${scene} ${(frames.count / frames.seconds).toFixed(1)} fps`);
-    }
-    console.log(`frames per second at 768x1024: ${stages.join(', ')}`);
-    console.log(`load average (1, 5, 15 min) on ${availableParallelism()} cores: ${loadBefore} before, ${load()} after`);
+    const context = await browser.newContext(phone);
+    const page = await openGame(context, server.url, {}, {waitFor: null, search: new URLSearchParams({
+        headless: '1', until: '104', size: '768x1024', replay: 'replays/whole_game_leg1.replay'}).toString()});
+    const from = await page.evaluate(() => performance.now());
+    await waitForExit(page, 300_000);
+    const wholeGame = (await page.evaluate(() => performance.now())) - from;
+    rows.push(['a whole game on the virtual clock in the page (leg 1, 104 s of game)', seconds(wholeGame), '-', '-']);
+    await context.close();
+
+    const stages = await stageFrameRates();
+    rows.push(['frames per second at 768x1024, stages 1, 2, 3', stages.map((s) => s.rate.toFixed(1)).join(', '),
+        '-', '60']);
+    rows.push(['the game\'s own work a frame (ticks, draw list, WebGL calls), stages 1, 2, 3',
+        stages.map((s) => `${s.work.toFixed(2)} ms`).join(', '), '-', '-']);
 } finally {
     await browser.close();
     await server.close();
+}
+
+const widths = [0, 1, 2, 3].map((column) => Math.max(...rows.map((row) => row[column].length), 6));
+console.log(`| ${['figure', 'measured', 'floor', 'goal'].map((h, i) => h.padEnd(widths[i])).join(' | ')} |`);
+console.log(`|${widths.map((width) => '-'.repeat(width + 2)).join('|')}|`);
+for (const row of rows) console.log(`| ${row.map((cell, i) => cell.padEnd(widths[i])).join(' | ')} |`);
+console.log(`load average (1, 5, 15 min) on ${availableParallelism()} cores: ${loadBefore} before, ${load()} after`);
+
+async function stageFrameRates() {
+    const context = await browser.newContext({viewport: {width: 768, height: 1024}});
+    const page = await openGame(context, server.url, {size: '768x1024', replay: 'replays/whole_game_leg1.replay'});
+    // Emscripten's main loop calls these around each of the game's frames.
+    await page.evaluate(() => {
+        window.frameTimes = [];
+        window.frameWork = [];
+        let started = 0;
+        Module.preMainLoop = () => { started = performance.now(); };
+        Module.postMainLoop = () => {
+            window.frameTimes.push(started);
+            window.frameWork.push(performance.now() - started);
+        };
+    });
+    const rates = [];
+    for (const [scene, next] of [['Level_1', 'Level_2'], ['Level_2', 'Level_3'], ['Level_3', 'ShowScreen']]) {
+        await waitForOutput(page, `scene ${scene}`, 120_000);
+        const start = await page.evaluate(() => performance.now());
+        await waitForOutput(page, `replace ${next}`, 120_000);
+        rates.push(await page.evaluate((since) => {
+            const first = window.frameTimes.findIndex((time) => time >= since);
+            const times = window.frameTimes.slice(first);
+            const work = window.frameWork.slice(first);
+            const rate = (times.length - 1) / ((times.at(-1) - times[0]) / 1000);
+            return {rate, work: work.reduce((sum, ms) => sum + ms, 0) / work.length};
+        }, start));
+    }
+    await context.close();
+    return rates;
 }

@@ -81,8 +81,10 @@ async function encodedCopy(found, acceptEncoding = '') {
     return null;
 }
 
-// options.port: the port to listen on; 0 (the default) lets the system pick a free one.
-export async function startStaticServer(mounts, {port = 0} = {}) {
+// options.port: the port to listen on; 0 (the default) lets the system pick
+// a free one. options.onSent(urlPath, bytes): told of the body bytes of each
+// file sent, to count what crosses the wire.
+export async function startStaticServer(mounts, {port = 0, onSent = () => {}} = {}) {
     const prefixes = Object.keys(mounts).sort((a, b) => b.length - a.length);
     const server = createServer(async (request, response) => {
         const reply = (status, text) => {
@@ -115,6 +117,7 @@ export async function startStaticServer(mounts, {port = 0} = {}) {
         }
         response.writeHead(200, {...headers, 'Content-Length': sent.size});
         if (request.method === 'HEAD') return response.end();
+        response.on('finish', () => onSent(urlPath, sent.size));
         createReadStream(sent.file).on('error', () => response.destroy()).pipe(response);
     });
     await new Promise((resolve, reject) => {

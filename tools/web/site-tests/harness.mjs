@@ -23,9 +23,10 @@ export const replaysDir = path.join(top, 'tests/replays');
 export const designSize = {width: 768, height: 1024};
 
 // The site, and the repository's replays under /replays/ for the runs that
-// play one. extraMounts adds more: {'/native/': folder}.
-export async function serveSite(extraMounts = {}) {
-    return startStaticServer({'/': siteDir, '/replays/': replaysDir, ...extraMounts});
+// play one. extraMounts adds more: {'/native/': folder}; options go to the
+// server (static-server.mjs).
+export async function serveSite(extraMounts = {}, options = {}) {
+    return startStaticServer({'/': siteDir, '/replays/': replaysDir, ...extraMounts}, options);
 }
 
 // The built site's table (tools/web/assemble_site.py): its program and its

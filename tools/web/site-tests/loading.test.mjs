@@ -66,7 +66,8 @@ test('a player who taps through at once waits at each transition and then plays 
     const output = await page.evaluate(() => window.pedimora.output.slice());
     const native = runNative(['--headless', '--trace', '--size', '768x1024', '--until', '12', '--replay',
         path.join(replaysDir, 'whole_game_leg2.replay')]);
-    assert.deepEqual(await page.evaluate(() => window.pedimora.waitedFor), ['LevelScreen', 'Level_1']);
+    assert.deepEqual(await page.evaluate(() => window.pedimora.waits.map((wait) => wait.scene)),
+        ['LevelScreen', 'Level_1']);
     assert.deepEqual(withoutWaits(output), native.output);
     await context.close();
 });

@@ -21,7 +21,8 @@
 //   soundHeld       true once the browser held the sound until a touch
 //   storeSaves      how many times the store reached the browser's storage
 //   packsArrived    the names of the packs in the program's file system, in order
-//   waitedFor       the scenes that waited for their files, in order
+//   waits           each wait of a scene for its files, in order: {scene, from, to}
+//                   in the page's milliseconds (performance.now()), to null while it waits
 //   offlineReady    a promise: the service worker keeps every file of the site
 'use strict';
 (function() {
@@ -39,7 +40,7 @@
     soundHeld: false,
     storeSaves: 0,
     packsArrived: [],
-    waitedFor: [],
+    waits: [],
     offlineReady: null,
     sceneJson: () => JSON.parse(Module.ccall('pedimora_scene_json', 'string', [], [])),
     gameTime: () => Module.ccall('pedimora_game_time', 'number', [], []),
@@ -57,7 +58,7 @@
   }
 
   // --- The bar: the bytes that have arrived of what the game waits for ----
-  let waitingFor = [];  // the packs a waiting screen needs; [] before the first frame
+  let waitingFor = [];  // the packs a waiting screen still needs; [] before the first frame
   function showProgress() {
     const {arrived, total} = packs.received(waitingFor);
     bar.style.width = `${total ? (100 * arrived) / total : 100}%`;
@@ -100,13 +101,14 @@
       const needed = packs.table.packs.slice(0, packs.table.packs.findIndex((pack) => pack.screen === scene) + 1);
       const ready = needed.every(arrived);
       if (!ready && !waitingFor.length) {
-        game.waitedFor.push(scene);
-        waitingFor = needed;
+        game.waits.push({scene, from: performance.now(), to: null});
+        waitingFor = needed.filter((pack) => !arrived(pack));
         loading.classList.add('over-game');
         loading.hidden = false;
         showProgress();
       } else if (ready && waitingFor.length) {
         waitingFor = [];
+        game.waits.at(-1).to = performance.now();
         loading.hidden = true;
       }
       return ready;
