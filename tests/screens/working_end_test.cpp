@@ -99,7 +99,8 @@ TEST(WorkingEnd, IsTheThreadsNeedlePoint) {
     const Vec2 probe = probeInPicture({768, 1024}, thread);
     Image picture;
     std::string error;
-    ASSERT_TRUE(loadPng(std::string(PEDIMORA_DRAWN_PICTURE_DIR) + "/use_thread.png", &picture, &error)) << error;
+    ASSERT_TRUE(loadPng(std::string(PEDIMORA_DRAWN_PICTURE_DIR) + "/use_thread.png", &picture, &error))
+        << error;
     const auto alphaAt = [&picture](int x, int yUp) {
         const int row = picture.height - 1 - yUp;
         return picture.pixels[(static_cast<std::size_t>(row) * picture.width + x) * 4 + 3];
