@@ -19,8 +19,8 @@ using namespace engine;
 namespace {
 // How often the screen asks whether sharing is locked. The lock begins with
 // the gate's third wrong answer, a touch the screen never hears, so it asks
-// again and again; at this pace the padlock follows the card within a few
-// frames, and the ring is never more than a frame or so late.
+// again and again; at this pace the padlock follows the card, and the ring
+// the clock, within a tenth of a second.
 constexpr double kLockLookSeconds = 0.1;
 }  // namespace
 
