@@ -11,7 +11,7 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::didFinishLaunching() {
     Director* director = Director::current();
     // A phone has its view before launching; the desktop makes it here.
-    if (director->view() == nullptr) director->setView(View::create("My Game"));
+    if (director->view() == nullptr) director->setView(View::create("Pedimora"));
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     auto scene = HelloWorld::createScene();

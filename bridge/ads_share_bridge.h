@@ -3,7 +3,9 @@
 // On a phone these reach the platform's advertisement and share dialogs; on
 // the desktop they are logged, and tests record them. The game uses no
 // result of any call. Each call is traced as "bridge CALL ARG..." (string
-// arguments in double quotes) before the implementation runs.
+// arguments in double quotes) before the implementation runs. One question
+// may be asked besides, untraced, as often as a screen likes: whether
+// sharing is locked for now, so that the share button can show it.
 //
 //   bridge::current().showBanner(1);
 #pragma once
@@ -23,6 +25,10 @@ public:
     // Opens a share dialog for the game.
     void share(const std::string& title, const std::string& link, const std::string& text,
                const std::string& caption, const std::string& picture);
+    // Seconds of game time until a share can be answered again: more than 0
+    // while a parental gate stays locked after wrong answers, 0 where the
+    // bridge has none (a phone's share dialog, a recording).
+    virtual double shareLockedFor() const { return 0; }
 
 protected:
     virtual void onShowBanner(int placement) = 0;

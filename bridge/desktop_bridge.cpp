@@ -10,6 +10,8 @@ DesktopBridge::DesktopBridge(OpenLink openLink, GateSettings gate) : openLink_(s
     if (openLink_) gate_ = std::make_unique<ParentalGate>(std::move(gate));
 }
 
+double DesktopBridge::shareLockedFor() const { return gate_ ? gate_->lockedFor() : 0; }
+
 void DesktopBridge::onShowBanner(int placement) {
     engine::log("bridge: banner advertisement %d shown", placement);
 }

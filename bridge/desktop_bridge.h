@@ -7,7 +7,8 @@
 // platform gives only the way to open a link; without one sharing is only
 // logged. The gate may be answered long after share returns. Each link
 // about to open is traced as `bridge openLink "URL"`, and the outcome logged:
-// "bridge: the share page was opened" or "... could not be opened".
+// "bridge: the share page was opened" or "... could not be opened". Sharing
+// is locked while the gate is.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,8 @@ class DesktopBridge : public AdsShareBridge {
 public:
     DesktopBridge() = default;
     DesktopBridge(OpenLink openLink, GateSettings gate);
+
+    double shareLockedFor() const override;
 
 protected:
     void onShowBanner(int placement) override;

@@ -45,6 +45,8 @@ void ParentalGate::ask(std::function<void()> passed) {
     overlay_->show(rules_.asked(), std::move(handlers));
 }
 
+double ParentalGate::lockedFor() const { return rules_.lockedFor(now()); }
+
 void ParentalGate::keyPressed(int digit) {
     if (keySound_) keySound_();
     switch (rules_.press(digit, now())) {

@@ -43,6 +43,8 @@ public:
     // Puts the gate up over the running game; `passed` is called once, when
     // a grown-up answers, or never. A gate still up is given up first.
     void ask(std::function<void()> passed);
+    // Seconds until it may be asked again; 0 when it is not locked.
+    double lockedFor() const;
 
 private:
     void keyPressed(int digit);

@@ -11,9 +11,18 @@
 #include "screens/common/tailor_button.h"
 #include "screens/home/hello_world.h"
 #include "screens/leg_selection/level_screen.h"
+#include "screens/result/share_lock_sign.h"
 #include "screens/stages/stage_frame.h"
 
 using namespace engine;
+
+namespace {
+// How often the screen asks whether sharing is locked. The lock begins with
+// the gate's third wrong answer, a touch the screen never hears, so it asks
+// again and again; at this pace the padlock follows the card, and the ring
+// the clock, within a tenth of a second.
+constexpr double kLockLookSeconds = 0.1;
+}  // namespace
 
 std::unique_ptr<ShowScreen> ShowScreen::create() { return createScreen<ShowScreen>(); }
 
@@ -41,6 +50,9 @@ bool ShowScreen::init() {
     shareButton->setPosition(design(705, 735));
     shareButton->setScale(uniform(1));
     shareButton->runAction(repeatForever(sequence(uniformTo(0.8, 1), uniformTo(0.8, 0.95))));
+    shareLock = addShareLockSign(this, shareButton);
+    refreshShareLock();
+    runAction(repeatForever(sequence(delay(kLockLookSeconds), callback([this] { refreshShareLock(); }))));
 
     tailorButton = addTailorButton(this, TailorScaling::WidthOnlyMean, -100, -870);
 
@@ -64,12 +76,16 @@ bool ShowScreen::onTouchBegan(Touch* touch, TouchEvent*) {
     return true;
 }
 
-// Every tap shares again: there is no guard and nothing comes back.
+// Every tap shares again: there is no guard and nothing comes back, but a
+// share that the lock refused rattles the padlock.
 void ShowScreen::share() {
     TapSound();
     bridge::current().share("Pedimora", storePageLink(), "", "", "poster.png");
     shareButton->runAction(pressAnimation());
+    if (refreshShareLock()) rattleShareLock(shareLock);
 }
+
+bool ShowScreen::refreshShareLock() { return showShareLock(shareLock, bridge::current().shareLockedFor()); }
 
 void ShowScreen::onTouchMoved(Touch*, TouchEvent*) {}
 

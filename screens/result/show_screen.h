@@ -3,7 +3,9 @@
 //
 // The treated leg on the play-area background. Share hands the game's name,
 // its store-page link and its poster to the sharing bridge, on every tap;
-// level leads to the leg selection for another leg, home to the home screen.
+// while the bridge has sharing locked, a padlock covers the share button
+// (share_lock_sign.h). Level leads to the leg selection for another leg,
+// home to the home screen.
 #pragma once
 
 #include <memory>
@@ -23,6 +25,7 @@ public:
     engine::Sprite* legSprite = nullptr;
     engine::Sprite* levelButton = nullptr;
     engine::Sprite* shareButton = nullptr;
+    engine::Sprite* shareLock = nullptr;  // over shareButton while sharing is locked
 
     static std::unique_ptr<ShowScreen> create();
     // The name of its scene, in traces and in the browser's packs of files.
@@ -42,4 +45,5 @@ public:
 
 private:
     void share();
+    bool refreshShareLock();
 };

@@ -49,7 +49,7 @@ public:
     engine::Sprite* useShower = nullptr;                       // the shower head that hangs from the finger
     engine::Sprite* hintSprite = nullptr;
     engine::Sprite* nextButton = nullptr;
-    engine::ParticleSystem* toolCompleteParticle = nullptr;
+    engine::ParticleSystem* toolCompleteParticle = nullptr;  // the burst that landed last; others play out
     engine::ParticleSystem* flameParticle = nullptr;  // the shower's water
     int loopSoundOn = 0;                              // 1 while "nepkin_move.mp3" or "sparysound.mp3" loops
     engine::SoundId loopSoundId = 0;

@@ -48,7 +48,7 @@ public:
     engine::Sprite* useTap = nullptr;     // the covering that grows down over the wound
     engine::Sprite* hintSprite = nullptr;
     engine::Sprite* nextButton = nullptr;
-    engine::ParticleSystem* toolCompleteParticle = nullptr;
+    engine::ParticleSystem* toolCompleteParticle = nullptr;  // the burst that landed last; others play out
     engine::ParticleSystem* spreeParticle = nullptr;  // the latest spray, on tool 3
     engine::ParticleSystem* levelCompleteParticle = nullptr;
 

@@ -140,13 +140,21 @@ void addTrays(S* s, const Tool (&tools)[N]) {
     }
 }
 
-// The burst that jumps to a treated spot; it waits far above the screen.
+constexpr const char* kToolCompleteFile = "ToolCompleteParticle.plist";
+
+// A tool-complete burst, in the layer above everything but the celebration.
+template <class S>
+engine::ParticleSystem* addBurst(S* s, engine::Vec2 at) {
+    auto particle = engine::ParticleSystem::create(kToolCompleteFile);
+    particle->setName("toolCompleteParticle");
+    particle->setPosition(at);
+    return s->addChild(std::move(particle), 100);
+}
+
+// The first tool-complete burst; it waits far above the screen.
 template <class S>
 void addToolCompleteParticle(S* s) {
-    auto particle = engine::ParticleSystem::create("ToolCompleteParticle.plist");
-    particle->setName("toolCompleteParticle");
-    particle->setPosition(s->design(384, 11512));
-    s->toolCompleteParticle = s->addChild(std::move(particle), 100);
+    s->toolCompleteParticle = addBurst(s, s->design(384, 11512));
 }
 
 // The hint shown while a tool is held, hidden until then, gently pulsing.
@@ -253,36 +261,47 @@ void park(const S* s, engine::Node* node) {
     node->setPosition(s->design(kParked.x, kParked.y));
 }
 
-// The tool-complete burst lands on a treated spot and leaves again 1 s
-// later. Its emission lasts a fraction of a second and was spent while the
-// stage faded in, so every landing starts it afresh: each treated spot gets
-// a burst of its own.
-template <class S>
-void landBurst(S* s, engine::Vec2 spot) {
-    s->toolCompleteParticle->setPosition(s->design(spot.x, spot.y));
-    s->toolCompleteParticle->reset();
+// A burst that has played out: it emits no more and its last sparkle is gone.
+inline bool isSpent(const engine::ParticleSystem* burst) {
+    return !burst->isActive() && burst->particleCount() == 0;
 }
 
+// A burst of the stage's that has played out, or a new one when every burst
+// still sparkles: restarting one would wipe the sparkles of the spot it
+// landed on before. Landings come at most a few a second and each burst
+// lives about a second, so the stage keeps only a few.
 template <class S>
-engine::ActionPtr burstThenAway(S* s) {
+engine::ParticleSystem* spentBurst(S* s) {
+    for (engine::Node* child : s->children()) {
+        auto* burst = dynamic_cast<engine::ParticleSystem*>(child);
+        if (burst && burst->plistFile() == kToolCompleteFile && isSpent(burst)) return burst;
+    }
+    return addBurst(s, s->design(kParticleAway.x, kParticleAway.y));
+}
+
+// A tool-complete burst lands on a treated spot at once and leaves again
+// 1 s later; toolCompleteParticle is the one that landed last. A burst's
+// emission lasts a fraction of a second, so every landing starts one
+// afresh: each treated spot gets a burst of its own, which lives its whole
+// life.
+template <class S>
+void burstNow(S* s, engine::Vec2 spot) {
     using namespace engine;
-    return sequence(delay(1.0), moveTo(0, s->design(kParticleAway.x, kParticleAway.y)));
+    ParticleSystem* burst = spentBurst(s);
+    burst->stopAllActions();  // a move away still pending from its last landing
+    burst->setPosition(s->design(spot.x, spot.y));
+    burst->reset();
+    burst->runAction(sequence(delay(1.0), moveTo(0, s->design(kParticleAway.x, kParticleAway.y))));
+    s->toolCompleteParticle = burst;
 }
 
-// The burst lands on the spot after `wait` seconds. (The steps name that
-// landing a jump, a move of 0 s; easing it, as some say, changes nothing.)
+// The burst lands on the spot after `wait` seconds, timed by the stage, as
+// the burst that will land is known only then. (The steps name that landing
+// a jump, a move of 0 s; easing it, as some say, changes nothing.)
 template <class S>
 void burstAfter(S* s, double wait, engine::Vec2 spot) {
     using namespace engine;
-    s->toolCompleteParticle->runAction(
-        sequence(delay(wait), callback([s, spot] { landBurst(s, spot); }), burstThenAway(s)));
-}
-
-// The burst lands on the spot at once.
-template <class S>
-void burstNow(S* s, engine::Vec2 spot) {
-    landBurst(s, spot);
-    s->toolCompleteParticle->runAction(burstThenAway(s));
+    s->runAction(sequence(delay(wait), callback([s, spot] { burstNow(s, spot); })));
 }
 
 // The tool goes back to its tray: turned to its resting angle at once, then

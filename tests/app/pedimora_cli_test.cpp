@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -355,6 +356,51 @@ TEST(PedimoraBinary, WithGateAHeadlessShareAsksANumberFromTheSeedAndTracesThePag
     EXPECT_TRUE(events(ungated.out, {"bridge openLink", "log bridge: the parental gate"}).empty())
         << ungated.out;
     EXPECT_EQ(events(ungated.out, {"bridge share "}).size(), 1u);
+}
+
+// The gate's card keeps its shape, so its keys lie at the same design places
+// only on screens of the same shape: a recorded answer passes at every size
+// of the shape it was recorded at; at another shape the keys stand nearer
+// the card's middle, and the taps miss them (README).
+TEST(PedimoraBinary, ARecordedAnswerToTheGatePassesAtEverySizeOfItsShape) {
+    const std::string options = " --headless --gate --seed 5 --trace --replay ";
+    const std::string page = "bridge openLink";
+    const ReplayToShare toShare("");
+    const auto gateAt = [&](const std::string& size) {
+        return readGate(
+            runPedimora("--size " + size + " --until 101.6 --dump-scene 101.5" + options + toShare.path())
+                .out);
+    };
+    // Answered at 600x800, 3:4, on the card as it is laid out there, and recorded.
+    const GateInDump gate = gateAt("600x800");
+    ASSERT_EQ(gate.keys.size(), 10u);
+    const ReplayToShare answered(tapsOn(gate, gate.words));
+    char recorded[] = "/tmp/pedimora-gate-recording-XXXXXX";
+    close(mkstemp(recorded));
+    const BinaryRun recording = runPedimora("--size 600x800 --until 103 --record " + std::string(recorded) +
+                                            options + answered.path());
+    ASSERT_EQ(recording.exitCode, 0) << recording.err;
+    ASSERT_EQ(events(recording.out, {page}).size(), 1u) << recording.out;
+
+    const struct {
+        const char* size;
+        bool sameShape;
+    } cases[] = {{"768x1024", true}, {"1536x2048", true}, {"1080x1920", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const GateInDump there = gateAt(c.size);
+        ASSERT_EQ(there.keys.size(), 10u);
+        bool keysInPlace = true;
+        for (const auto& [digit, at] : gate.keys)
+            keysInPlace = keysInPlace && std::abs(there.keys.at(digit).first - at.first) < 0.5f &&
+                          std::abs(there.keys.at(digit).second - at.second) < 0.5f;
+        EXPECT_EQ(keysInPlace, c.sameShape);
+        const BinaryRun run =
+            runPedimora(std::string("--size ") + c.size + " --until 103" + options + recorded);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(events(run.out, {page}).size(), c.sameShape ? 1u : 0u) << run.out;
+    }
+    std::remove(recorded);
 }
 
 }  // namespace

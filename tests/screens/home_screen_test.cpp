@@ -47,11 +47,11 @@ TEST_P(HomeScreen, LaunchStartsTheMusicAndRunsTheHomeScreen) {
     for (const std::string& line : game.logLines()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
 }
 
-TEST_P(HomeScreen, WithoutAViewLaunchMakesOneTitledMyGame) {
+TEST_P(HomeScreen, WithoutAViewLaunchMakesOneTitledPedimora) {
     game.director().setView(nullptr);
     game.launch();
     ASSERT_NE(game.director().view(), nullptr);
-    EXPECT_EQ(game.director().view()->title(), "My Game");
+    EXPECT_EQ(game.director().view()->title(), "Pedimora");
 }
 
 TEST_P(HomeScreen, LayoutAtCreation) {

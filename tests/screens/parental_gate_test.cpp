@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 #include "bridge/desktop_bridge.h"
 #include "bridge/gate_overlay.h"
@@ -270,6 +271,63 @@ TEST_P(ParentalGate, ThreeWrongAnswersCloseTheGateAndLockSharingForAMinute) {
     EXPECT_EQ(shownNumber(), digitsOf(numbers.asked()));
     type(shownNumber());
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Without words: a padlock covers the share button from the third wrong
+// answer on, ringed by a bead for every 5 s left, and rattles at a tap.
+TEST_P(ParentalGate, ALockedShareButtonShowsAPadlockWithTheTimeLeftAsARingAndRattlesWhenTapped) {
+    const Node* lock = game.find("shareLock");
+    ASSERT_NE(lock, nullptr);
+    const auto beadsLit = [&] {
+        std::vector<int> lit;
+        for (int i = 0; i < 12; ++i)
+            if (game.find("shareLockBead[" + std::to_string(i) + "]")->isVisible()) lit.push_back(i);
+        return lit;
+    };
+    const auto firstBeads = [](int n) {
+        std::vector<int> beads(static_cast<std::size_t>(n));
+        std::iota(beads.begin(), beads.end(), 0);
+        return beads;
+    };
+    EXPECT_FALSE(lock->isVisible());
+    openGate();
+    EXPECT_FALSE(lock->isVisible()) << "an open gate is no lock";
+    for (int answer = 0; answer < 3; ++answer) {
+        std::vector<int> wrong = shownNumber();
+        wrong[0] = (wrong[0] + 1) % 10;
+        type(wrong);
+    }
+    ASSERT_FALSE(gateIsUp());
+    game.step(0.15);
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_EQ(lock->parent(), game.find("shareButton"));
+    EXPECT_EQ(lock->sourceFile(), "share_lock.png");
+    EXPECT_EQ(beadsLit(), firstBeads(12));
+    // The last beads go out first, one every 5 s, round against the clock.
+    game.step(7.5);
+    EXPECT_EQ(beadsLit(), firstBeads(11));
+    game.step(25);
+    EXPECT_EQ(beadsLit(), firstBeads(6));
+
+    share();
+    EXPECT_FALSE(gateIsUp());
+    game.stepFrames(2);
+    EXPECT_NE(lock->rotation(), 0) << "rattling";
+    game.step(0.5);
+    EXPECT_EQ(lock->rotation(), 0);
+
+    // A result screen made while sharing is locked shows it at once.
+    game.director().replaceScene(ShowScreen::createScene());
+    game.stepFrames(2);
+    const Node* again = game.find("shareLock");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(beadsLit(), firstBeads(6));
+    // A minute after the third wrong answer the lock and its sign are gone.
+    game.step(27.5);
+    EXPECT_FALSE(again->isVisible());
+    openGate();
+    EXPECT_TRUE(gateIsUp());
 }
 
 TEST_P(ParentalGate, IgnoresEveryTouchForHalfASecondAfterOpening) {

@@ -129,6 +129,47 @@ TEST_P(Stage2, EachDabbedSpotSparklesWithABurstOfItsOwn) {
     expectBurstAt(game, stage->toolCompleteParticle, {686, 323});
 }
 
+// Every tool-complete burst of the stage.
+std::vector<const ParticleSystem*> burstsOf(const Level_2* stage) {
+    std::vector<const ParticleSystem*> bursts;
+    for (const Node* child : stage->children())
+        if (auto* burst = dynamic_cast<const ParticleSystem*>(child))
+            if (burst->plistFile() == "ToolCompleteParticle.plist") bursts.push_back(burst);
+    return bursts;
+}
+
+// Spots dabbed 0.4 s apart: the second burst lands while the first still
+// sparkles, and takes nothing from it.
+TEST_P(Stage2, ASpotsSparklesLiveTheirWholeLifeWhenTheNextSpotsBurstLands) {
+    pick(1);
+    moveOnto(1, 1);
+    game.step(0.4);
+    moveOnto(1, 2);
+    lift();
+    game.step(2.3);  // just after spot 8's burst landed, 2.7 s after its dab
+    const ParticleSystem* first = stage->toolCompleteParticle;
+    expectBurstAt(game, first, {363, 658});
+    game.step(0.45);  // spot 9's has landed too
+    const ParticleSystem* second = stage->toolCompleteParticle;
+    EXPECT_NE(second, first);
+    expectBurstAt(game, second, {686, 323});
+    expectBurstAt(game, first, {363, 658});
+    game.step(0.3);  // 0.8 s after the first landed, the last of its sparkles still fly
+    EXPECT_GT(first->particleCount(), 0u);
+    game.step(0.4);
+    EXPECT_EQ(first->particleCount(), 0u) << "played out";
+    EXPECT_EQ(game.designPosition(first), Vec2(1500, 1200)) << "and gone away";
+
+    // A burst that has played out lands again: the stage keeps only as many as sparkle at once.
+    game.step(3.0);
+    ASSERT_EQ(stage->toolNo, 2);
+    pick(2);
+    moveOnto(2, 3);
+    game.step(1.65);
+    expectBurstAt(game, stage->toolCompleteParticle, {233, 252});
+    EXPECT_EQ(burstsOf(stage).size(), 2u);
+}
+
 TEST_P(Stage2, TheTubeOverBothSpotsAtOnceFinishesInOneEvent) {
     pick(1);
     stage->tipProbe->setScale(60);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/image.h"
 #include "screen_harness.h"
 #include "screens/stages/level_1.h"
 #include "screens/stages/level_2.h"
@@ -87,6 +88,29 @@ TEST(WorkingEnd, StaysOnTheSamePixelOfTheToolAtEverySize) {
                 << tool.name << " at " << size.width << "x" << size.height;
         }
     }
+}
+
+// The thread works at the finger, with no probe offset, so its needle's
+// point must be drawn there: the probe falls on the needle, and nothing of
+// the needle or its thread lies further right than the point's round end.
+TEST(WorkingEnd, IsTheThreadsNeedlePoint) {
+    const Held& thread = kHeldTools[8];
+    ASSERT_STREQ(thread.name, "stage 2 thread");
+    const Vec2 probe = probeInPicture({768, 1024}, thread);
+    Image picture;
+    std::string error;
+    ASSERT_TRUE(loadPng(std::string(PEDIMORA_DRAWN_PICTURE_DIR) + "/use_thread.png", &picture, &error))
+        << error;
+    const auto alphaAt = [&picture](int x, int yUp) {
+        const int row = picture.height - 1 - yUp;
+        return picture.pixels[(static_cast<std::size_t>(row) * picture.width + x) * 4 + 3];
+    };
+    const int tipX = static_cast<int>(probe.x), tipY = static_cast<int>(probe.y);
+    EXPECT_GT(alphaAt(tipX, tipY), 0) << "no needle under the probe at " << tipX << ", " << tipY;
+    constexpr int kRoundEnd = 3;  // the outline's round join beyond the point
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = tipX + kRoundEnd + 1; x < picture.width; ++x)
+            ASSERT_EQ(alphaAt(x, y), 0) << "drawn right of the point, at " << x << ", " << y << " (y up)";
 }
 
 }  // namespace
