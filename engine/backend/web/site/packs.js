@@ -4,19 +4,19 @@
 // lists the program and the packs of assets/packs.txt in the order a player
 // needs them. The program's wasm and the first pack, all that the home
 // screen's first frame needs, are fetched at once; the other packs one
-// after the other once start() is called (after that frame), so that each
-// comes as soon as the line allows and none slows the first. Every pack is
-// checked against the table (its length and SHA-256); one that fails, is
-// refused or arrives damaged is fetched again, sooner at first and then
-// every few seconds, for as long as the page is open.
+// after the other once those have come, while the first frame is being
+// made, so that each comes as soon as the line allows and none slows the
+// first. Every pack is checked against the table (its length and SHA-256);
+// one that fails, is refused or arrives damaged is fetched again, sooner at
+// first and then every few seconds, for as long as the page is open.
 //
 // window.pedimoraPacks, for page.js:
 //   table                  the site's table
 //   wasm                   a promise of the program's wasm as a Response, for
 //                          WebAssembly.instantiateStreaming, its bytes counted
 //   first                  a promise of the first pack, {pack, bytes}
-//   start(onPack)          fetches the rest in order; onPack({pack, bytes})
-//                          for each as it arrives
+//   start(onPack)          onPack({pack, bytes}) for each of the rest, in order,
+//                          as it arrives; a promise of them all
 //   received(packs)        bytes arrived so far of these packs ([] means the
 //                          wasm and the first pack), and the bytes they hold
 //   onProgress, onLog, onTrouble(persisting)   set by page.js
@@ -50,13 +50,14 @@
   };
 
   // The response's body passed on as it comes, each piece counted.
-  function countedBody(response, key) {
+  function countedBody(response, key, onEnd = () => {}) {
     const reader = response.body.getReader();
     return new ReadableStream({
       async pull(controller) {
         const {done, value} = await reader.read();
         if (done) {
           controller.close();
+          onEnd();
         } else {
           counted(key, value.byteLength);
           controller.enqueue(value);
@@ -66,9 +67,11 @@
     });
   }
 
+  let wasmArrived;
+  const wasmBytes = new Promise((resolve) => { wasmArrived = resolve; });
   loader.wasm = fetch(table.program.wasm, {credentials: 'same-origin'}).then((response) => {
     if (!response.ok) throw new Error(`${table.program.wasm}: HTTP ${response.status}`);
-    return new Response(countedBody(response, 'wasm'), {headers: {'Content-Type': 'application/wasm'}});
+    return new Response(countedBody(response, 'wasm', wasmArrived), {headers: {'Content-Type': 'application/wasm'}});
   });
 
   async function sha256(bytes) {
@@ -115,6 +118,7 @@
   loader.first = fetchPack(table.packs[0]);
 
   loader.start = async (onPack) => {
+    await Promise.all([wasmBytes, loader.first]);
     for (const pack of table.packs.slice(1)) onPack(await fetchPack(pack));
   };
 

@@ -118,6 +118,11 @@
     arrival: (file) => arrivals.get(file)?.promise ?? null,
   };
 
+  // The later packs may come before the program's file system is there.
+  let runtimeStarted;
+  const runtime = new Promise((resolve) => { runtimeStarted = resolve; });
+  const installed = packs.start((pack) => runtime.then(() => install(pack)));
+
   // --- A replay named in the address ---------------------------------------
   // A replay is a file of the site, named by a plain relative path: the
   // address must not make the page fetch from anywhere else.
@@ -147,15 +152,13 @@
   // Registered only then, so that its own fetch of every file finds them in
   // the browser's cache (their names never change their content) instead of
   // sending them a second time, and never competes with the first frame.
-  let everyPackArrived;
-  const allPacks = new Promise((resolve) => { everyPackArrived = resolve; });
   const loaded = new Promise((resolve) => window.addEventListener('load', resolve));
   // Each visit also asks the server for a newer worker, which means a new
   // build: it fetches its files now and takes over once no page of this
   // one is open, so that the next visit plays it. Offline there is none to
   // find, and the game plays on as it is.
   game.offlineReady = 'serviceWorker' in navigator
-    ? Promise.all([allPacks, loaded]).then(() => navigator.serviceWorker.register('service-worker.js'))
+    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register('service-worker.js'))
       .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready).then(() => true)
     : Promise.resolve(false);
 
@@ -176,6 +179,7 @@
         install(first);
         Module.removeRunDependency('first pack');
       });
+      runtimeStarted();
       const path = replayPath();
       if (path) fetchReplay(path);
       else if (path === undefined) game.log.push('page: a replay must be a relative path of the site');
@@ -183,7 +187,6 @@
     onFirstFrame: () => {
       loading.hidden = true;
       performance.mark('pedimora-first-frame');
-      packs.start(install).then(everyPackArrived);
     },
     onSoundHeld: () => {
       game.soundHeld = true;
