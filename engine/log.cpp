@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/printable_line.h"
 #include "engine/trace.h"
 
 namespace engine {
@@ -13,11 +14,14 @@ LineSink& logSink() {
     return sink;
 }
 
+// The trace escapes the line again as it formats its own, so it is given
+// the line as written, not the escaped one (which would be escaped twice).
 void write(const std::string& line) {
+    const std::string printable = printableLine(line);
     if (logSink())
-        logSink()(line);
+        logSink()(printable);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", printable.c_str());
     trace("log %s", line.c_str());
 }
 }  // namespace

@@ -5,7 +5,9 @@
 // LOOP", "effect-stop ID", "effects-volume V", "music FILE LOOP",
 // "music-volume V", "music-pause", "music-resume", "bridge CALL ARG...",
 // "store KEY VALUE", "store-flush", "log TEXT". Nothing is traced until a
-// sink is set.
+// sink is set. Control characters in an event are escaped
+// (printable_line.h): a field from outside cannot end the line and forge
+// the next.
 #pragma once
 
 #include <cstdarg>

@@ -7,6 +7,7 @@
 #include "engine/backend/run_session.h"
 #include "engine/backend/run_stats.h"
 #include "engine/director.h"
+#include "engine/printable_line.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 
@@ -54,7 +55,7 @@ bool GameRun::open() {
     });
     std::string error;
     if (!session_->open(&error)) {
-        std::fprintf(stderr, "pedimora: %s\n", error.c_str());
+        std::fprintf(stderr, "pedimora: %s\n", printableLine(error).c_str());
         exitCode_ = RunSession::kBadFileExit;
         return false;
     }

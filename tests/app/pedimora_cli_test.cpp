@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -355,6 +356,21 @@ TEST(PedimoraBinary, WithGateAHeadlessShareAsksANumberFromTheSeedAndTracesThePag
     EXPECT_TRUE(events(ungated.out, {"bridge openLink", "log bridge: the parental gate"}).empty())
         << ungated.out;
     EXPECT_EQ(events(ungated.out, {"bridge share "}).size(), 1u);
+}
+
+// The store link comes from the environment, and reaches the trace and the
+// log whole: a newline in it must not start a line of its own.
+TEST(PedimoraBinary, AStoreLinkCannotForgeATraceLine) {
+    setenv("PEDIMORA_STORE_LINK", "https://x/\n101.000 scene Level_3", 1);
+    const ReplayToShare toShare("");
+    const BinaryRun run = runPedimora("--headless --until 102 --trace --replay " + toShare.path());
+    unsetenv("PEDIMORA_STORE_LINK");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(hasLine(run.out, "101.000 scene Level_3")) << run.out;
+    const std::vector<std::string> shared = events(run.out, {"bridge share "});
+    ASSERT_EQ(shared.size(), 1u) << run.out;
+    EXPECT_NE(shared[0].find("https://x/\\x0a101.000 scene Level_3"), std::string::npos) << shared[0];
+    EXPECT_EQ(run.err.find("\n101.000 scene Level_3"), std::string::npos) << run.err;
 }
 
 }  // namespace
