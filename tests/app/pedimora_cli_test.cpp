@@ -24,8 +24,10 @@ bool hasLine(const std::string& text, const std::string& line) {
 }
 
 TEST(PedimoraBinary, BadOptionsPrintUsageAndFail) {
-    for (const char* arguments : {"--fast", "--size 12", "--headless", "--until",
-                                  "--headless --until 1 --screenshot 2:/tmp/late.png"}) {
+    for (const char* arguments :
+         {"--fast", "--size 12", "--headless", "--until", "--headless --until 1 --screenshot 2:/tmp/late.png",
+          "--headless --until 1e308", "--headless --until 1 --size ' 600x 800'",
+          "--headless --until 1 --size +600x+800"}) {
         const BinaryRun run = runPedimora(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_NE(run.err.find("usage: pedimora"), std::string::npos) << arguments;
