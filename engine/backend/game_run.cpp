@@ -76,12 +76,17 @@ void GameRun::launch() {
 }
 
 Frame GameRun::runFrame() {
-    if (ended()) return Frame::Ended;
+    if (ended()) return end();
     const int due = ticksDue();
     for (int tick = 0; tick < due && !session_->finished(); ++tick) step();
     if (due == 0) return Frame::Waited;
     show();
-    return ended() ? Frame::Ended : Frame::Shown;
+    return ended() ? end() : Frame::Shown;
+}
+
+Frame GameRun::end() {
+    session_->end();
+    return Frame::Ended;
 }
 
 int GameRun::ticksDue() {
@@ -143,7 +148,7 @@ void GameRun::enterForeground() {
 void GameRun::quit() { quit_ = true; }
 
 int GameRun::exitCode() const {
-    if (exitCode_ == 0 && session_ && session_->screenshotFailed()) return RunSession::kFailedScreenshotExit;
+    if (exitCode_ == 0 && session_ && session_->outputFailed()) return RunSession::kFailedOutputExit;
     return exitCode_;
 }
 

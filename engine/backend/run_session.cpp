@@ -38,6 +38,7 @@ bool RunSession::open(std::string* error) {
 void RunSession::beforeFrame() {
     // The replay's touches are recorded too: a recording is what was played.
     if (replay_) replay_->deliverDue(director_, &recorder_);
+    sayIfRecordFailed();
 }
 
 void RunSession::afterFrame() {
@@ -70,6 +71,22 @@ bool RunSession::finished() const {
 
 void RunSession::recordTouch(TouchPhase phase, int finger, Vec2 points) {
     recorder_.record({director_.time(), phase, pointsToDesign(points, director_.visibleSize()), finger});
+    sayIfRecordFailed();
+}
+
+void RunSession::end() {
+    recorder_.close();
+    sayIfRecordFailed();
+}
+
+// Once, when it happens: a window run may go on long after the disk filled.
+void RunSession::sayIfRecordFailed() {
+    if (recordFailureSaid_ || recorder_.failure().empty()) return;
+    recordFailureSaid_ = true;
+    std::fprintf(stderr, "pedimora: %s\n",
+                 printableLine("--record " + options_.recordPath + " could not be written (" +
+                               recorder_.failure() + "): the touches played are not all in it")
+                     .c_str());
 }
 
 }  // namespace engine

@@ -241,6 +241,17 @@ TEST(PedimoraBinary, AScreenshotThatCannotBeWrittenFailsTheRunSayingWhere) {
         << run.err;
 }
 
+// /dev/full opens, and takes no byte: every touch is lost, which the run
+// must say, naming the file, and end with exit code 1.
+TEST(PedimoraBinary, ARecordingThatCannotBeWrittenFailsTheRunSayingWhere) {
+    const BinaryRun run =
+        runPedimora("--headless --until 3 --replay " + kReplays + "whole_game_leg1.replay --record /dev/full");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("pedimora: --record /dev/full could not be written (No space left on device)"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(PedimoraBinary, SceneDumpListsNamedNodesInDesignUnits) {
     const BinaryRun run = runPedimora("--headless --until 1 --size 384x512 --dump-scene 0.5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
