@@ -16,10 +16,14 @@ std::size_t sequenceLength(std::string_view text) {
     const unsigned char lead = byte(0);
     std::size_t length = 0;
     unsigned char secondLow = 0x80, secondHigh = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) length = 2;
-    else if (lead >= 0xe0 && lead <= 0xef) length = 3;
-    else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
-    else return 0;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+        length = 3;
+    else if (lead >= 0xf0 && lead <= 0xf4)
+        length = 4;
+    else
+        return 0;
     if (lead == 0xe0) secondLow = 0xa0;
     if (lead == 0xed) secondHigh = 0x9f;
     if (lead == 0xf0) secondLow = 0x90;
