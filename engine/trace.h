@@ -4,7 +4,8 @@
 // event: "replace NAME TRANSITION SECONDS", "scene NAME", "effect FILE ID
 // LOOP", "effect-stop ID", "effects-volume V", "music FILE LOOP",
 // "music-volume V", "music-pause", "music-resume", "bridge CALL ARG...",
-// "store KEY VALUE", "store-flush", "log TEXT". Nothing is traced until a
+// "store KEY VALUE", "store-flush", "store-unkept" (a flush that kept
+// nothing on the disk), "log TEXT". Nothing is traced until a
 // sink is set. Control characters in an event are escaped
 // (printable_line.h): a field from outside cannot end the line and forge
 // the next.

@@ -43,6 +43,7 @@ bool GameRun::open() {
     if (!platform_.assetRoot.empty()) settings.assetRoot = platform_.assetRoot;
     settings.storePath = platform_.store.path;
     settings.storeWritten = platform_.store.written;
+    settings.storeUnkept = platform_.store.unkept;
     if (platform_.openAudio) settings.audioDriver = platform_.openAudio(settings.assetRoot);
     settings.seed = options_.seed;
     director_ = std::make_unique<Director>(std::move(settings));
