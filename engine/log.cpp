@@ -14,15 +14,13 @@ LineSink& logSink() {
     return sink;
 }
 
-// The trace escapes the line again as it formats its own, so it is given
-// the line as written, not the escaped one (which would be escaped twice).
 void write(const std::string& line) {
     const std::string printable = printableLine(line);
     if (logSink())
         logSink()(printable);
     else
         std::fprintf(stderr, "%s\n", printable.c_str());
-    trace("log %s", line.c_str());
+    trace("log %s", printable.c_str());
 }
 }  // namespace
 
