@@ -7,6 +7,7 @@
 #include "app/start_up.h"
 #include "bridge/desktop_bridge.h"
 #include "engine/application.h"
+#include "engine/printable_line.h"
 #include "engine/trace.h"
 #include "screens/common/sound_effects.h"
 
@@ -31,7 +32,7 @@ std::optional<bridge::DesktopBridge> sharingBridge(const engine::RunOptions& opt
 }  // namespace
 
 int refuseOptions(const std::string& error) {
-    std::fprintf(stderr, "pedimora: %s\n%s", error.c_str(), engine::usageText().c_str());
+    std::fprintf(stderr, "pedimora: %s\n%s", engine::printableLine(error).c_str(), engine::usageText().c_str());
     return 2;
 }
 

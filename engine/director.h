@@ -54,6 +54,7 @@ struct DirectorSettings {
     std::string assetRoot = "assets";          // pictures, sounds, particle files
     std::string storePath;                     // "" keeps the store in memory only
     std::function<void()> storeWritten;        // after each flush that wrote storePath; may be empty
+    std::string storeUnkept;                   // why a store file was wanted and none can be had; "" if none
     std::unique_ptr<AudioDriver> audioDriver;  // null: a silent RecordingAudioDriver
     std::uint32_t seed = 1;                    // particle random numbers
     // Whether every file the scene of this name needs is there; asked when

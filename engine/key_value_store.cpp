@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/log.h"
@@ -16,6 +19,10 @@ namespace engine {
 
 namespace {
 constexpr const char* kHeader = "pedimora-store 1";
+// Names tried for a file of the store's own (a temporary file, or a file
+// kept beside it) before giving up: more kept files than anyone will look
+// through, and more writes at once than games running.
+constexpr int kMostNamesTried = 100;
 
 // A rename changes the folder, not the file: until the folder is on the
 // disk too, a power cut can bring back the old file or leave none.
@@ -28,6 +35,68 @@ bool syncFolderOf(const std::string& path) {
     close(descriptor);
     return synced;
 }
+
+// Makes a file that was not there, holding text, and syncs it: 0 when done,
+// else the error (EEXIST when the name is taken; a file left half written
+// is removed). The new file must be on the disk before it replaces an old
+// one, or a power cut could leave an empty store where a good one was.
+int writeNewFile(const std::string& path, const std::string& text) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) return errno;
+    int error = 0;
+    for (std::size_t done = 0; done < text.size() && error == 0;) {
+        const ssize_t wrote = write(descriptor, text.data() + done, text.size() - done);
+        if (wrote > 0)
+            done += static_cast<std::size_t>(wrote);
+        else if (wrote < 0 && errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && fsync(descriptor) != 0) error = errno;
+    if (close(descriptor) != 0 && error == 0) error = errno;
+    if (error != 0) std::remove(path.c_str());
+    return error;
+}
+
+// The whole file: nullopt with *error set when it cannot be read (0 when
+// it is not there).
+std::optional<std::string> readFile(const std::string& path, int* error) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    *error = descriptor < 0 && errno != ENOENT ? errno : 0;
+    if (descriptor < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            *error = errno;
+            break;
+        }
+    }
+    close(descriptor);
+    if (*error != 0) return std::nullopt;
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A name for the next temporary file, unique to this process and this
+// write: the pid tells the games apart, the count the writes of one game.
+std::string temporaryName(const std::string& path) {
+    static std::atomic<unsigned> writes{0};
+    return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++writes);
+}
 }  // namespace
 
 bool isValidStoreKey(const std::string& key) {
@@ -35,20 +104,32 @@ bool isValidStoreKey(const std::string& key) {
     return !key.empty() && key.find_first_of(" \t\n\v\f\r") == std::string::npos;
 }
 
-bool parseStoreText(const std::string& text, std::map<std::string, int>* values) {
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || line != kHeader) return false;
-    std::map<std::string, int> parsed;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
+StoreReading readStoreText(const std::string& text) {
+    StoreReading reading;
+    const std::vector<std::string> lines = linesOf(text);
+    if (lines.empty() || lines[0] != kHeader) {
+        reading.unreadable.push_back(std::string("it does not begin with \"") + kHeader +
+                                     "\", so nothing in it is read");
+        return reading;
+    }
+    std::set<std::string> refused;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream fields(lines[i]);
         std::string key, rest;
         long long value = 0;
-        if (!(fields >> key >> value) || (fields >> rest) || value < INT_MIN || value > INT_MAX) return false;
-        parsed[key] = static_cast<int>(value);
+        if (!(fields >> key)) continue;  // a blank line
+        if (!(fields >> value) || (fields >> rest) || value < INT_MIN || value > INT_MAX) {
+            refused.insert(key);
+            reading.unreadable.push_back("line " + std::to_string(i + 1) + " (key \"" + key +
+                                         "\") cannot be read, so the key is left out");
+            continue;
+        }
+        reading.values[key] = static_cast<int>(value);
     }
-    *values = std::move(parsed);
-    return true;
+    // A key with one unreadable line is out even where another line reads:
+    // which of them was meant cannot be known.
+    for (const std::string& key : refused) reading.values.erase(key);
+    return reading;
 }
 
 std::string storeText(const std::map<std::string, int>& values) {
@@ -62,14 +143,28 @@ KeyValueStore::KeyValueStore(std::string path, std::function<void()> written)
     load();
 }
 
+KeyValueStore KeyValueStore::unkept(const std::string& why) {
+    log("store: %s; nothing will be kept after the game closes", why.c_str());
+    KeyValueStore store("");
+    store.unkept_ = true;
+    return store;
+}
+
 void KeyValueStore::load() {
     if (path_.empty()) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;  // first run: nothing stored yet
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parseStoreText(text.str(), &values_))
-        log("store %s is damaged; starting with an empty store", path_.c_str());
+    int error = 0;
+    std::optional<std::string> text = readFile(path_, &error);
+    if (error != 0) {
+        log("store %s cannot be read (%s); it is not replaced, so nothing will be kept", path_.c_str(),
+            std::strerror(error));
+        unkept_ = true;
+        return;
+    }
+    if (!text) return;  // first run: nothing stored yet
+    StoreReading reading = readStoreText(*text);
+    values_ = std::move(reading.values);
+    for (const std::string& why : reading.unreadable) log("store %s: %s", path_.c_str(), why.c_str());
+    if (!reading.unreadable.empty()) unreadFile_ = std::move(text);
 }
 
 void KeyValueStore::setInteger(const std::string& key, int value) {
@@ -87,23 +182,49 @@ int KeyValueStore::getInteger(const std::string& key, int defaultValue) const {
 }
 
 bool KeyValueStore::flush() {
+    if (unkept_ || (!path_.empty() && !(keepUnreadFile() && replaceFile()))) {
+        trace("store-unkept");
+        return false;
+    }
     trace("store-flush");
-    if (path_.empty()) return true;
+    if (!path_.empty() && written_) written_();
+    return true;
+}
+
+bool KeyValueStore::keepUnreadFile() {
+    if (!unreadFile_) return true;
+    for (int number = 1; number <= kMostNamesTried; ++number) {
+        const std::string kept = path_ + ".unreadable" + (number == 1 ? "" : "-" + std::to_string(number));
+        const int error = writeNewFile(kept, *unreadFile_);
+        if (error == EEXIST) continue;
+        if (error != 0) {
+            log("store %s was not read whole and cannot be kept as %s (%s), so it is not replaced",
+                path_.c_str(), kept.c_str(), std::strerror(error));
+            return false;
+        }
+        log("store %s was not read whole: it is kept as %s, and replaced", path_.c_str(), kept.c_str());
+        unreadFile_.reset();
+        return true;
+    }
+    log("store %s was not read whole and %d files are kept beside it already, so it is not replaced",
+        path_.c_str(), kMostNamesTried);
+    return false;
+}
+
+bool KeyValueStore::replaceFile() {
     const std::string text = storeText(values_);
-    const std::string temporary = path_ + ".tmp";
-    std::FILE* out = std::fopen(temporary.c_str(), "w");
-    // The new file must be on the disk before it replaces the old one, or a
-    // power cut could leave an empty store where a good one was.
-    const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                         std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-    if (out != nullptr) std::fclose(out);
-    if (!written) {
-        log("store %s could not be written", temporary.c_str());
-        std::remove(temporary.c_str());
+    std::string temporary;
+    int error = EEXIST;
+    for (int tries = 0; error == EEXIST && tries < kMostNamesTried; ++tries) {
+        temporary = temporaryName(path_);
+        error = writeNewFile(temporary, text);
+    }
+    if (error != 0) {
+        log("store %s could not be written (%s)", temporary.c_str(), std::strerror(error));
         return false;
     }
     if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        log("store %s could not be replaced", path_.c_str());
+        log("store %s could not be replaced (%s)", path_.c_str(), std::strerror(errno));
         std::remove(temporary.c_str());
         return false;
     }
@@ -111,7 +232,6 @@ bool KeyValueStore::flush() {
         log("store %s was replaced but its folder could not be synced", path_.c_str());
         return false;
     }
-    if (written_) written_();
     return true;
 }
 

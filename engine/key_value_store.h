@@ -1,11 +1,22 @@
 // key_value_store.h - integers kept between runs.
 //
 // Values live in memory and reach the file on flush(), which writes a new
-// file beside the old one, syncs it, renames it over and syncs the folder,
-// so a crash mid-write leaves the old file whole and a flush that returned
-// true survives a power cut. A file that cannot be read as a store is
-// logged and replaced by the next flush; the store then starts empty. Keys
-// are non-empty and contain no white space.
+// file beside the old one, under a name no other flush uses (two games
+// started together never share one), syncs it, renames it over and syncs
+// the folder: a crash mid-write leaves the old file whole, a flush that
+// returned true survives a power cut, and two games flushing at once leave
+// the whole file of one of them.
+//
+// Reading keeps every line it can: CRLF line ends and blank lines are
+// harmless, and a line that cannot be read (no number, a number beyond the
+// int range, a field too many) keeps its key out and is logged once. A file
+// not read whole is never lost: the first flush keeps it, byte for byte,
+// beside the store as STORE.unreadable (or STORE.unreadable-2, -3, ...)
+// before it replaces it, and logs where. A file that is there but cannot be
+// read at all is never replaced: that store, like one given no file where
+// one was wanted, keeps its values in memory and says so once.
+//
+// Keys are non-empty and contain no white space.
 //
 // File format, text: the line "pedimora-store 1", then one "KEY VALUE" line
 // per key, in key order.
@@ -13,7 +24,9 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -23,27 +36,46 @@ public:
     // is called after every flush that wrote the file (a platform whose
     // files must be copied somewhere to last does it there).
     explicit KeyValueStore(std::string path, std::function<void()> written = {});
+    // A store that should have had a file and has none (say, its folder
+    // could not be made): logs, once, that nothing will be kept, and why
+    // (which should say where it tried).
+    static KeyValueStore unkept(const std::string& why);
 
     void setInteger(const std::string& key, int value);
     int getInteger(const std::string& key, int defaultValue = 0) const;
-    // Returns false (and logs why) when the values may not be on the disk.
+    // Traces "store-flush" when the values are where they belong (the file,
+    // or memory for a store without one), and returns true; traces
+    // "store-unkept" when they may not be on the disk, and returns false
+    // (logging why, unless it was said already).
     bool flush();
 
     const std::string& path() const { return path_; }
 
 private:
     void load();
+    bool keepUnreadFile();
+    bool replaceFile();
 
     std::string path_;
     std::function<void()> written_;
     std::map<std::string, int> values_;
+    bool unkept_ = false;                    // nothing will reach the disk (said once)
+    std::optional<std::string> unreadFile_;  // a file not read whole, until it is kept
+};
+
+// What a store file's text holds: the values of every line that could be
+// read, and for each line that could not, why, with its line number and
+// key; a text that is not a store file at all (its first line is not the
+// header) gives no values and one reason.
+struct StoreReading {
+    std::map<std::string, int> values;
+    std::vector<std::string> unreadable;
 };
 
 // The store's rules and file text, also for checks of the format: a key it
-// keeps, the text of a file holding these values, and the values a text
-// holds (false for text that is not a store file, leaving *values as it was).
+// keeps, the text of a file holding these values, and what a text holds.
 bool isValidStoreKey(const std::string& key);
 std::string storeText(const std::map<std::string, int>& values);
-bool parseStoreText(const std::string& text, std::map<std::string, int>* values);
+StoreReading readStoreText(const std::string& text);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/printable_line.h"
 #include "engine/trace.h"
 
 namespace engine {
@@ -14,11 +15,12 @@ LineSink& logSink() {
 }
 
 void write(const std::string& line) {
+    const std::string printable = printableLine(line);
     if (logSink())
-        logSink()(line);
+        logSink()(printable);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
-    trace("log %s", line.c_str());
+        std::fprintf(stderr, "%s\n", printable.c_str());
+    trace("log %s", printable.c_str());
 }
 }  // namespace
 

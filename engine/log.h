@@ -1,7 +1,9 @@
 // log.h - the debug log.
 //
 // Lines go to standard error unless a sink is set (tests collect them), and
-// each line also appears in the trace as "log TEXT".
+// each line also appears in the trace as "log TEXT". Control characters in
+// a line are escaped (printable_line.h), so a line stays one line whatever
+// its fields hold.
 #pragma once
 
 #include <functional>

@@ -1,8 +1,10 @@
 #include "engine/replay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,18 +154,26 @@ void ReplayPlayer::deliverDue(Director& director, ReplayRecorder* recorder) {
 bool ReplayRecorder::open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
     if (file_ == nullptr) return false;
-    std::fprintf(file_, "# pedimora replay: TIME EVENT X Y FINGER (design units)\n");
+    if (std::fputs("# pedimora replay: TIME EVENT X Y FINGER (design units)\n", file_) < 0) noteFailure();
     return true;
 }
 
-ReplayRecorder::~ReplayRecorder() {
-    if (file_) std::fclose(file_);
-}
+ReplayRecorder::~ReplayRecorder() { close(); }
 
 void ReplayRecorder::record(const ReplayEvent& event) {
     if (file_ == nullptr) return;
-    std::fprintf(file_, "%s\n", formatReplayEvent(event).c_str());
-    std::fflush(file_);
+    if (std::fprintf(file_, "%s\n", formatReplayEvent(event).c_str()) < 0 || std::fflush(file_) != 0)
+        noteFailure();
+}
+
+bool ReplayRecorder::close() {
+    if (file_ != nullptr && std::fclose(file_) != 0) noteFailure();
+    file_ = nullptr;
+    return failure_.empty();
+}
+
+void ReplayRecorder::noteFailure() {
+    if (failure_.empty()) failure_ = std::strerror(errno);
 }
 
 }  // namespace engine

@@ -61,16 +61,26 @@ private:
     std::size_t next_ = 0;
 };
 
-// Writes the touches a player makes, as a replay file.
+// Writes the touches a player makes, as a replay file. Each touch is
+// flushed as it comes, so a run that crashes keeps what it played; every
+// write and the close are checked, and the first that fails is kept.
 class ReplayRecorder {
 public:
     // Returns false when the file cannot be created.
     bool open(const std::string& path);
     ~ReplayRecorder();
     void record(const ReplayEvent& event);
+    // Closes the file; false when it or any write before it failed (a full
+    // disk), with why in failure(). Nothing is recorded after it.
+    bool close();
+    // "" while every write has reached the file.
+    const std::string& failure() const { return failure_; }
 
 private:
+    void noteFailure();
+
     std::FILE* file_ = nullptr;
+    std::string failure_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/trace.h"
 
 #include "engine/director.h"
+#include "engine/printable_line.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ void trace(const char* format, ...) {
     const Director* director = Director::current();
     char time[32];
     std::snprintf(time, sizeof time, "%.3f ", director ? director->time() : 0.0);
-    traceSink()(time + event);
+    traceSink()(time + printableLine(event));
 }
 
 }  // namespace engine

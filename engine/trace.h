@@ -5,7 +5,10 @@
 // (a scene change that waits for the scene's files), "effect FILE ID LOOP",
 // "effect-stop ID", "effects-volume V", "music FILE LOOP", "music-volume V",
 // "music-pause", "music-resume", "bridge CALL ARG...", "store KEY VALUE",
-// "store-flush", "log TEXT". Nothing is traced until a sink is set.
+// "store-flush", "store-unkept" (a flush that kept nothing on the disk),
+// "log TEXT". Nothing is traced until a sink is set. Control characters in
+// an event are escaped (printable_line.h): a field from outside cannot end
+// the line and forge the next.
 #pragma once
 
 #include <cstdarg>

@@ -7,6 +7,7 @@
 #include "engine/backend/run_session.h"
 #include "engine/backend/run_stats.h"
 #include "engine/director.h"
+#include "engine/printable_line.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 
@@ -42,6 +43,7 @@ bool GameRun::open() {
     if (!platform_.assetRoot.empty()) settings.assetRoot = platform_.assetRoot;
     settings.storePath = platform_.store.path;
     settings.storeWritten = platform_.store.written;
+    settings.storeUnkept = platform_.store.unkept;
     if (platform_.openAudio) settings.audioDriver = platform_.openAudio(settings.assetRoot);
     settings.seed = options_.seed;
     settings.sceneReady = platform_.sceneReady;
@@ -55,7 +57,7 @@ bool GameRun::open() {
     });
     std::string error;
     if (!session_->open(&error)) {
-        std::fprintf(stderr, "pedimora: %s\n", error.c_str());
+        std::fprintf(stderr, "pedimora: %s\n", printableLine(error).c_str());
         exitCode_ = RunSession::kBadFileExit;
         return false;
     }
@@ -76,12 +78,17 @@ void GameRun::launch() {
 }
 
 Frame GameRun::runFrame() {
-    if (ended()) return Frame::Ended;
+    if (ended()) return end();
     const int due = ticksDue();
     for (int tick = 0; tick < due && !session_->finished(); ++tick) step();
     if (due == 0) return Frame::Waited;
     show();
-    return ended() ? Frame::Ended : Frame::Shown;
+    return ended() ? end() : Frame::Shown;
+}
+
+Frame GameRun::end() {
+    session_->end();
+    return Frame::Ended;
 }
 
 int GameRun::ticksDue() {
@@ -145,7 +152,7 @@ void GameRun::enterForeground() {
 void GameRun::quit() { quit_ = true; }
 
 int GameRun::exitCode() const {
-    if (exitCode_ == 0 && session_ && session_->screenshotFailed()) return RunSession::kFailedScreenshotExit;
+    if (exitCode_ == 0 && session_ && session_->outputFailed()) return RunSession::kFailedOutputExit;
     return exitCode_;
 }
 

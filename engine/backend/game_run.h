@@ -98,7 +98,8 @@ public:
 
     // 0, or 1 when there is no surface, or RunSession::kBadFileExit when
     // the replay or the record file cannot be opened, or
-    // RunSession::kFailedScreenshotExit once a screenshot has failed.
+    // RunSession::kFailedOutputExit once a screenshot or a write to the
+    // record file has failed.
     int exitCode() const;
     Director& director() { return *director_; }
 
@@ -107,6 +108,7 @@ private:
     void step();
     void show();
     bool ended() const;
+    Frame end();
 
     Platform platform_;
     RunOptions options_;

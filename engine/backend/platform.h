@@ -53,6 +53,11 @@ struct Platform {
         // files do not last by themselves (the browser copies its file
         // system to IndexedDB here). Empty: the file is all there is.
         std::function<void()> written;
+        // Why there is no path although the platform keeps a store (its
+        // folder cannot be made), saying where it tried: the store logs
+        // once that nothing will be kept, and lives in memory. "": path
+        // says it all.
+        std::string unkept;
     } store;
 
     // Makes the sound backend, once, after the surface is open and before

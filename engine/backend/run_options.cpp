@@ -1,6 +1,5 @@
 #include "engine/backend/run_options.h"
 
-#include <cstdlib>
 #include <sstream>
 
 namespace engine {
@@ -9,17 +8,24 @@ namespace {
 
 bool parseSeconds(const std::string& text, double* seconds) {
     std::istringstream in(text);
-    return (in >> *seconds) && in.eof() && *seconds >= 0;
+    return (in >> *seconds) && in.eof() && *seconds >= 0 && *seconds <= kLongestRunSeconds;
+}
+
+// Digits only: no sign, no white space, nothing after.
+bool parseWholeNumber(const std::string& text, unsigned long long most, unsigned long long* number) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    *number = std::stoull(text);
+    return *number <= most;
 }
 
 bool parseSize(const std::string& text, Size* size) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
-    char* end = nullptr;
-    const long width = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + x) return false;
-    const long height = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || width < 16 || height < 16 || width > 8192 || height > 8192) return false;
+    unsigned long long width = 0, height = 0;
+    if (!parseWholeNumber(text.substr(0, x), 8192, &width) ||
+        !parseWholeNumber(text.substr(x + 1), 8192, &height) || width < 16 || height < 16)
+        return false;
     *size = Size(static_cast<float>(width), static_cast<float>(height));
     return true;
 }
@@ -32,9 +38,8 @@ bool parseScreenshot(const std::string& text, Screenshot* shot) {
 }
 
 bool parseSeed(const std::string& text, std::uint32_t* seed) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || text[0] == '-' || value > 0xffffffffUL) return false;
+    unsigned long long value = 0;
+    if (!parseWholeNumber(text, 0xffffffffULL, &value)) return false;
     *seed = static_cast<std::uint32_t>(value);
     return true;
 }
@@ -134,7 +139,7 @@ std::string usageText() {
            "  --help, -h              print this and exit\n"
            "  --size WxH              visible size in points (default 600x800)\n"
            "  --headless              no window, no audio device, virtual clock; needs --until\n"
-           "  --until T               stop after T seconds of game time\n"
+           "  --until T               stop after T seconds of game time (at most 86400: one day)\n"
            "  --replay FILE           play the touches of a replay file\n"
            "  --record FILE           write the touches played (the replay's too) to a replay file\n"
            "  --trace                 print one line per engine event\n"
@@ -144,6 +149,7 @@ std::string usageText() {
            "  --gate                  headless: sharing shows the parental gate, its numbers from --seed\n"
            "  --stats                 print each second what the frames cost: draw calls, triangles,\n"
            "                          texture switches, pixels filled in screens\n"
+           "Every T is seconds of game time, from 0 to 86400.\n"
            "Replay lines: TIME EVENT X Y [FINGER], EVENT down|move|up, X Y in 768x1024 design units,\n"
            "FINGER 0 to 99 (default 0).\n";
 }

@@ -15,6 +15,12 @@
 
 namespace engine {
 
+// The latest time --until, --dump-scene and --screenshot take: a day of game
+// time is longer than any soak run, and a headless run reaches it in
+// seconds; a time beyond it is more likely a slip than a wish, and one as
+// large as 1e308 would never end.
+constexpr double kLongestRunSeconds = 86400;
+
 struct Screenshot {
     double time;
     std::string path;
@@ -35,9 +41,10 @@ struct RunOptions {
     bool help = false;               // --help or -h: print the usage, run nothing
 };
 
-// On a bad option returns false with the reason in *error. A scene dump or
-// screenshot asked for later than --until is refused too: it would never be
-// taken.
+// On a bad option returns false with the reason in *error. Sizes and seeds
+// are digits only (no sign, no spaces), and times at most
+// kLongestRunSeconds. A scene dump or screenshot asked for later than
+// --until is refused too: it would never be taken.
 bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std::string* error);
 std::string usageText();
 // True for the options followed by a value ("--size", ...), false for the

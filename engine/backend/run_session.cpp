@@ -4,6 +4,7 @@
 
 #include "engine/design_space.h"
 #include "engine/director.h"
+#include "engine/printable_line.h"
 #include "engine/scene.h"
 #include "engine/scene_dump.h"
 
@@ -37,6 +38,7 @@ bool RunSession::open(std::string* error) {
 void RunSession::beforeFrame() {
     // The replay's touches are recorded too: a recording is what was played.
     if (replay_) replay_->deliverDue(director_, &recorder_);
+    sayIfRecordFailed();
 }
 
 void RunSession::afterFrame() {
@@ -58,7 +60,7 @@ void RunSession::afterFrame() {
             error = "the frame could not be read";
         else if (savePng(path, frame, &error))
             continue;
-        std::fprintf(stderr, "pedimora: screenshot %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "pedimora: %s\n", printableLine("screenshot " + path + ": " + error).c_str());
         screenshotFailed_ = true;
     }
 }
@@ -69,6 +71,22 @@ bool RunSession::finished() const {
 
 void RunSession::recordTouch(TouchPhase phase, int finger, Vec2 points) {
     recorder_.record({director_.time(), phase, pointsToDesign(points, director_.visibleSize()), finger});
+    sayIfRecordFailed();
+}
+
+void RunSession::end() {
+    recorder_.close();
+    sayIfRecordFailed();
+}
+
+// Once, when it happens: a window run may go on long after the disk filled.
+void RunSession::sayIfRecordFailed() {
+    if (recordFailureSaid_ || recorder_.failure().empty()) return;
+    recordFailureSaid_ = true;
+    std::fprintf(stderr, "pedimora: %s\n",
+                 printableLine("--record " + options_.recordPath + " could not be written (" +
+                               recorder_.failure() + "): the touches played are not all in it")
+                     .c_str());
 }
 
 }  // namespace engine

@@ -34,15 +34,21 @@ public:
     void beforeFrame();
     void afterFrame();
     bool finished() const;
-    // A screenshot asked for could not be taken or written (said on
-    // standard error when it happened); the run should end with
-    // kFailedScreenshotExit once it is over.
-    bool screenshotFailed() const { return screenshotFailed_; }
-    static constexpr int kFailedScreenshotExit = 1;
+    // A screenshot asked for could not be taken or written, or a touch
+    // could not be written to the record file (each said on standard
+    // error when it happened); the run should end with kFailedOutputExit
+    // once it is over.
+    bool outputFailed() const { return screenshotFailed_ || recordFailureSaid_; }
+    static constexpr int kFailedOutputExit = 1;
     // A touch the player made (not from the replay), for --record.
     void recordTouch(TouchPhase phase, int finger, Vec2 points);
+    // Closes the record file, once the run is over: only then is it known
+    // whether the last touches reached it.
+    void end();
 
 private:
+    void sayIfRecordFailed();
+
     const RunOptions& options_;
     Director& director_;
     Capture capture_;
@@ -50,6 +56,7 @@ private:
     ReplayRecorder recorder_;
     std::vector<bool> dumped_, shot_;
     bool screenshotFailed_ = false;
+    bool recordFailureSaid_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -24,8 +25,10 @@ bool hasLine(const std::string& text, const std::string& line) {
 }
 
 TEST(PedimoraBinary, BadOptionsPrintUsageAndFail) {
-    for (const char* arguments : {"--fast", "--size 12", "--headless", "--until",
-                                  "--headless --until 1 --screenshot 2:/tmp/late.png"}) {
+    for (const char* arguments :
+         {"--fast", "--size 12", "--headless", "--until", "--headless --until 1 --screenshot 2:/tmp/late.png",
+          "--headless --until 1e308", "--headless --until 1 --size ' 600x 800'",
+          "--headless --until 1 --size +600x+800"}) {
         const BinaryRun run = runPedimora(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_NE(run.err.find("usage: pedimora"), std::string::npos) << arguments;
@@ -239,6 +242,17 @@ TEST(PedimoraBinary, AScreenshotThatCannotBeWrittenFailsTheRunSayingWhere) {
         << run.err;
 }
 
+// /dev/full opens, and takes no byte: every touch is lost, which the run
+// must say, naming the file, and end with exit code 1.
+TEST(PedimoraBinary, ARecordingThatCannotBeWrittenFailsTheRunSayingWhere) {
+    const BinaryRun run =
+        runPedimora("--headless --until 3 --replay " + kReplays + "whole_game_leg1.replay --record /dev/full");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("pedimora: --record /dev/full could not be written (No space left on device)"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(PedimoraBinary, SceneDumpListsNamedNodesInDesignUnits) {
     const BinaryRun run = runPedimora("--headless --until 1 --size 384x512 --dump-scene 0.5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -401,6 +415,21 @@ TEST(PedimoraBinary, ARecordedAnswerToTheGatePassesAtEverySizeOfItsShape) {
         EXPECT_EQ(events(run.out, {page}).size(), c.sameShape ? 1u : 0u) << run.out;
     }
     std::remove(recorded);
+}
+
+// The store link comes from the environment, and reaches the trace and the
+// log whole: a newline in it must not start a line of its own.
+TEST(PedimoraBinary, AStoreLinkCannotForgeATraceLine) {
+    setenv("PEDIMORA_STORE_LINK", "https://x/\n101.000 scene Level_3", 1);
+    const ReplayToShare toShare("");
+    const BinaryRun run = runPedimora("--headless --until 102 --trace --replay " + toShare.path());
+    unsetenv("PEDIMORA_STORE_LINK");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(hasLine(run.out, "101.000 scene Level_3")) << run.out;
+    const std::vector<std::string> shared = events(run.out, {"bridge share "});
+    ASSERT_EQ(shared.size(), 1u) << run.out;
+    EXPECT_NE(shared[0].find("https://x/\\x0a101.000 scene Level_3"), std::string::npos) << shared[0];
+    EXPECT_EQ(run.err.find("\n101.000 scene Level_3"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -57,6 +57,38 @@ TEST(RunOptions, HelpAsksOnlyForTheUsage) {
     }
 }
 
+// A size is two runs of digits and an x, nothing else; a time ends within a
+// day, so a headless run always ends.
+TEST(RunOptions, SizesAreDigitsOnlyAndTimesEndWithinADay) {
+    const struct {
+        std::vector<const char*> args;
+        bool accepted;
+    } cases[] = {
+        {{"--size", "600x800"}, true},
+        {{"--size", " 600x 800"}, false},
+        {{"--size", "+600x+800"}, false},
+        {{"--size", "600x800 "}, false},
+        {{"--size", "0600x0800"}, true},
+        {{"--size", "600x8193"}, false},
+        {{"--size", "99999999999x800"}, false},
+        {{"--until", "86400"}, true},
+        {{"--until", "86400.001"}, false},
+        {{"--until", "1e308"}, false},
+        {{"--until", "inf"}, false},
+        {{"--until", "nan"}, false},
+        {{"--dump-scene", "1e9"}, false},
+        {{"--screenshot", "1e9:a.png"}, false},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        std::string error;
+        EXPECT_EQ(parse(c.args, &options, &error), c.accepted) << c.args[0] << " '" << c.args[1] << "'";
+        if (!c.accepted) {
+            EXPECT_NE(error.find(c.args[1]), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(RunOptions, BadOptionsAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> cases = {
         {"--fast"},
@@ -68,6 +100,8 @@ TEST(RunOptions, BadOptionsAreRefusedWithAReason) {
         {"--screenshot", "2"},
         {"--screenshot", "x:/tmp/a.png"},
         {"--seed", "-3"},
+        {"--seed", "+3"},
+        {"--seed", "4294967296"},
         {"--replay"},
         {"--headless"},  // a headless run must know when to stop
     };

@@ -7,12 +7,18 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -28,6 +34,12 @@ struct Sync {
 };
 std::vector<Sync> syncs;
 std::string watchedStore;
+// While set, syncing a file (not a folder) fails as on a full or failing
+// disk, even for root.
+bool fileSyncsFail = false;
+// Called, once, in the middle of the next file sync: another game's flush
+// landing while this one's file is being written.
+std::function<void()> duringNextFileSync;
 
 ino_t inodeOf(const std::string& path) {
     struct stat status {};
@@ -40,14 +52,24 @@ ino_t inodeOf(const std::string& path) {
 // library's there: it notes each call and passes it on to the kernel.
 extern "C" int fsync(int descriptor) {
     struct stat status {};
-    if (fstat(descriptor, &status) == 0)
+    const bool known = fstat(descriptor, &status) == 0;
+    if (known && !watchedStore.empty())
         syncs.push_back({S_ISDIR(status.st_mode), status.st_ino, inodeOf(watchedStore)});
+    if (known && !S_ISDIR(status.st_mode)) {
+        if (fileSyncsFail) {
+            errno = EIO;
+            return -1;
+        }
+        if (duringNextFileSync) std::exchange(duringNextFileSync, {})();
+    }
     return static_cast<int>(syscall(SYS_fsync, descriptor));
 }
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 std::string contentsOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -121,45 +143,182 @@ TEST_F(StoreTest, AKeyWithAnyWhiteSpaceIsRefusedSoTheFileStaysReadable) {
     EXPECT_EQ(logLines().size(), keys.size()) << "the file is not damaged";
 }
 
+// The files in the store's folder, by name.
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Line ends of another system and blank lines are no damage: every value
+// is read, nothing is logged, and nothing is kept beside the store.
+TEST_F(StoreTest, CrlfAndBlankLinesAreReadWhole) {
+    for (const char* contents :
+         {"pedimora-store 1\nLevelNo 7\nVisits 3\n\n", "pedimora-store 1\r\nLevelNo 7\r\nVisits 3\r\n",
+          "pedimora-store 1\n\nLevelNo 7\n   \n\t\nVisits 3",
+          "pedimora-store 1\r\n\r\nLevelNo 7\r\nVisits 3\r\n\r\n"}) {
+        write(path, contents);
+        restart();
+        EXPECT_EQ(store->getInteger("LevelNo"), 7) << contents;
+        EXPECT_EQ(store->getInteger("Visits"), 3) << contents;
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(contentsOf(path), "pedimora-store 1\nLevelNo 7\nVisits 3\n");
+    }
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_EQ(filesIn(assets().path()), (std::vector<std::string>{"store.txt"}));
+}
+
 struct DamageCase {
     const char* name;
     const char* contents;
+    std::map<std::string, int> read;  // what the damaged file still gives
+    std::size_t logged;               // lines logged on reading it
 };
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DamagedFile : public StoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(DamagedFile, IsLoggedOnceAndReplacedByTheNextFlush) {
+// Each line that cannot be read is logged once, naming the store, and its
+// key is left out; the rest is read. The next flush keeps the file as it
+// was beside the store, then replaces it with what was read and set.
+TEST_P(DamagedFile, KeepsWhatItCanReadAndTheFileBesideTheStore) {
     write(path, GetParam().contents);
     restart();
-    EXPECT_EQ(store->getInteger("level", -1), -1) << "a damaged store starts empty";
-    ASSERT_EQ(logLines().size(), 1u);
-    EXPECT_THAT(logLines()[0], HasSubstr(path));
+    ASSERT_EQ(logLines().size(), GetParam().logged);
+    for (const std::string& line : logLines()) EXPECT_THAT(line, HasSubstr(path));
 
     store->setInteger("level", 5);
     ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(store->flush());
+    std::map<std::string, int> expected = GetParam().read;
+    expected["level"] = 5;
+    EXPECT_EQ(contentsOf(path), engine::storeText(expected));
+    EXPECT_EQ(contentsOf(path + ".unreadable"), GetParam().contents) << "kept byte for byte";
+    EXPECT_EQ(filesIn(assets().path()), (std::vector<std::string>{"store.txt", "store.txt.unreadable"}))
+        << "kept once";
+    ASSERT_EQ(logLines().size(), GetParam().logged + 1);
+    EXPECT_THAT(logLines().back(), HasSubstr("kept as " + path + ".unreadable"));
+
     restart();
     EXPECT_EQ(store->getInteger("level"), 5);
-    EXPECT_EQ(logLines().size(), 1u) << "the replaced file reads cleanly";
+    EXPECT_EQ(logLines().size(), GetParam().logged + 1) << "the replaced file reads cleanly";
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedFile,
-                         ::testing::Values(DamageCase{"empty", ""},
-                                           DamageCase{"otherFormat", "{\"level\": 3}\n"},
-                                           DamageCase{"cutOffValue", "pedimora-store 1\nlevel 3\nstars\n"},
-                                           DamageCase{"notANumber", "pedimora-store 1\nlevel three\n"},
-                                           DamageCase{"extraField", "pedimora-store 1\nlevel 3 4\n"},
-                                           DamageCase{"tooLarge", "pedimora-store 1\nlevel 99999999999\n"},
-                                           DamageCase{"binary", "\x89PNG\r\n\x1a\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedFile,
+    ::testing::Values(
+        DamageCase{"empty", "", {}, 1}, DamageCase{"otherFormat", "{\"level\": 3}\n", {}, 1},
+        DamageCase{"cutOffValue", "pedimora-store 1\nstars 3\nlevel\n", {{"stars", 3}}, 1},
+        DamageCase{"notANumber", "pedimora-store 1\nlevel three\nstars 2\n", {{"stars", 2}}, 1},
+        DamageCase{"extraField", "pedimora-store 1\nlevel 3 4\n", {}, 1},
+        DamageCase{"aboveTheIntRange",
+                   "pedimora-store 1\r\nLevelNo 7\r\nVisits 99999999999\r\n\r\n",
+                   {{"LevelNo", 7}},
+                   1},
+        DamageCase{"twoBadLines", "pedimora-store 1\nLevelNo x\nVisits 3\nStars 1 2\n", {{"Visits", 3}}, 2},
+        DamageCase{"oneKeyReadAndNot", "pedimora-store 1\nVisits 3\nVisits 3x\nStars 2\n", {{"Stars", 2}}, 1},
+        DamageCase{"binary", "\x89PNG\r\n\x1a\n", {}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file kept before is never overwritten by the next one.
+TEST_F(StoreTest, AFileKeptBeforeKeepsItsName) {
+    write(path + ".unreadable", "kept the first time");
+    write(path + ".unreadable-2", "kept the second time");
+    write(path, "pedimora-store 1\nlevel three\n");
+    restart().setInteger("level", 5);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(contentsOf(path + ".unreadable"), "kept the first time");
+    EXPECT_EQ(contentsOf(path + ".unreadable-2"), "kept the second time");
+    EXPECT_EQ(contentsOf(path + ".unreadable-3"), "pedimora-store 1\nlevel three\n");
+}
+
+// Without a way to keep the file it was not read whole, the store does not
+// replace it.
+TEST_F(StoreTest, AFileNotReadWholeThatCannotBeKeptIsNotReplaced) {
+    write(path, "pedimora-store 1\nlevel three\nstars 2\n");
+    restart().setInteger("level", 5);
+    fileSyncsFail = true;
+    EXPECT_FALSE(store->flush());
+    fileSyncsFail = false;
+    EXPECT_EQ(contentsOf(path), "pedimora-store 1\nlevel three\nstars 2\n");
+    EXPECT_THAT(logLines().back(), HasSubstr("so it is not replaced"));
+    EXPECT_EQ(tracedEvents().back(), "store-unkept");
+}
+
+// A file that is there but cannot be read (here a folder, which stops even
+// root) is said once, never replaced, and no flush claims to keep anything.
+TEST_F(StoreTest, AFileThatCannotBeReadIsNeverReplaced) {
+    std::filesystem::create_directory(path);
+    restart().setInteger("level", 5);
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr(path + " cannot be read"));
+    EXPECT_THAT(tracedEvents(),
+                ElementsAre(StartsWith("log store"), "store level 5", "store-unkept", "store-unkept"));
+}
+
+// A platform that wanted a file and got none (its folder cannot be made)
+// says once that nothing is kept, and where it tried; its flushes say what
+// happened: nothing.
+TEST_F(StoreTest, AStoreWithoutTheFileItWantedSaysNothingIsKept) {
+    engine::KeyValueStore unkept = engine::KeyValueStore::unkept("no folder at /home/x/Pedimora");
+    unkept.setInteger("level", 5);
+    EXPECT_FALSE(unkept.flush());
+    EXPECT_FALSE(unkept.flush());
+    EXPECT_EQ(unkept.getInteger("level"), 5) << "the values last while the game runs";
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_THAT(logLines()[0], HasSubstr("no folder at /home/x/Pedimora"));
+    EXPECT_THAT(logLines()[0], HasSubstr("nothing will be kept"));
+    EXPECT_THAT(tracedEvents(),
+                ElementsAre(StartsWith("log store"), "store level 5", "store-unkept", "store-unkept"));
+}
+
+// Two games started together flush at the same moment: the other game's
+// whole flush lands while this one's file is being written. Both must
+// succeed, and the file must be one of theirs, whole.
+TEST_F(StoreTest, TwoGamesFlushingAtOnceLeaveTheWholeFileOfOne) {
+    engine::KeyValueStore other(path);
+    other.setInteger("game", 2);
+    other.setInteger("other", 1);
+    restart().setInteger("game", 1);
+    bool otherFlushed = false;
+    duringNextFileSync = [&] { otherFlushed = other.flush(); };
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(otherFlushed);
+    EXPECT_EQ(contentsOf(path), "pedimora-store 1\ngame 1\n");
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_EQ(filesIn(assets().path()), (std::vector<std::string>{"store.txt"}));
+}
+
+TEST_F(StoreTest, TwoThreadsFlushingOverAndOverLeaveTheWholeFileOfOne) {
+    engine::setTraceSink({});  // one thread at a time may trace
+    const auto flushMany = [this](const std::string& game, int* failures) {
+        engine::KeyValueStore mine(path);
+        for (int i = 0; i < 200; ++i) {
+            mine.setInteger(game, i);
+            if (!mine.flush()) ++*failures;
+        }
+    };
+    int failuresOfOne = 0, failuresOfTwo = 0;
+    std::thread one(flushMany, "one", &failuresOfOne), two(flushMany, "two", &failuresOfTwo);
+    one.join();
+    two.join();
+    EXPECT_EQ(failuresOfOne + failuresOfTwo, 0);
+    const engine::StoreReading reading = engine::readStoreText(contentsOf(path));
+    EXPECT_TRUE(reading.unreadable.empty());
+    const std::map<std::string, int> ofOne = {{"one", 199}}, ofTwo = {{"two", 199}};
+    EXPECT_TRUE(reading.values == ofOne || reading.values == ofTwo) << contentsOf(path);
+    EXPECT_EQ(filesIn(assets().path()), (std::vector<std::string>{"store.txt"}));
+}
 
 TEST_F(StoreTest, AFlushLeavesNoTemporaryFileBehind) {
     restart().setInteger("level", 3);
     ASSERT_TRUE(store->flush());
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(assets().path()))
-        files.push_back(entry.path().filename().string());
-    EXPECT_EQ(files, (std::vector<std::string>{"store.txt"}));
+    EXPECT_EQ(filesIn(assets().path()), (std::vector<std::string>{"store.txt"}));
 }
 
 // The new file reaches the disk before it replaces the old one, and the
@@ -183,18 +342,19 @@ TEST_F(StoreTest, AFlushSyncsTheNewFileAndThenTheFolderThatNamesIt) {
     EXPECT_EQ(syncs[1].storeFileThen, newFile) << "synced after the rename";
 }
 
-// A folder where the temporary file should go makes the write fail the way
-// a full or read-only disk would, even for root.
 TEST_F(StoreTest, AFailedWriteLeavesTheOldFileWhole) {
     restart().setInteger("level", 3);
     ASSERT_TRUE(store->flush());
     const std::string before = contentsOf(path);
-    std::filesystem::create_directory(path + ".tmp");
 
     store->setInteger("level", 4);
+    fileSyncsFail = true;
     EXPECT_FALSE(store->flush());
+    fileSyncsFail = false;
     EXPECT_EQ(contentsOf(path), before);
     EXPECT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(tracedEvents().back(), "store-unkept");
+    EXPECT_EQ(filesIn(assets().path()), (std::vector<std::string>{"store.txt"}));
 }
 
 // The browser's file system lasts only once copied to IndexedDB, which the
@@ -208,8 +368,9 @@ TEST_F(StoreTest, TheWrittenHookFollowsEveryFlushThatReachedTheFile) {
     ASSERT_TRUE(store->flush());
     EXPECT_EQ(written, 2);
 
-    std::filesystem::create_directory(path + ".tmp");
+    fileSyncsFail = true;
     EXPECT_FALSE(store->flush());
+    fileSyncsFail = false;
     EXPECT_EQ(written, 2);
 
     engine::KeyValueStore inMemory("", [&] { ++written; });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/printable_line.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -28,6 +29,35 @@ TEST_F(TraceTest, NothingIsTracedWithoutASink) {
     engine::log("still logged");
     EXPECT_TRUE(traceLines().empty());
     EXPECT_EQ(logLines().size(), 1u);
+}
+
+// A field from outside (a link, a file name, a store key) that holds a
+// newline must not end the line and start one the game never wrote.
+TEST_F(TraceTest, AFieldCannotForgeALineInTheTraceOrTheLog) {
+    stepFrames(61);
+    const std::string forged = "https://x/\n101.000 scene Level_3";
+    engine::trace("bridge openLink \"%s\"", forged.c_str());
+    engine::log("bridge: share %s", forged.c_str());
+    EXPECT_EQ(traceLines(), (std::vector<std::string>{
+                                "1.017 bridge openLink \"https://x/\\x0a101.000 scene Level_3\"",
+                                "1.017 log bridge: share https://x/\\x0a101.000 scene Level_3"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"bridge: share https://x/\\x0a101.000 scene Level_3"}));
+}
+
+TEST(PrintableLine, EscapesEveryControlCharacterAndBrokenUtf8AndNothingElse) {
+    const struct {
+        std::string text, printable;
+    } cases[] = {
+        {"scene Level_3 \"quoted\" back\\slash ~", "scene Level_3 \"quoted\" back\\slash ~"},
+        {"a\nb\rc\td", "a\\x0ab\\x0dc\\x09d"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+        {"\x1b[2Jcleared\x7f", "\\x1b[2Jcleared\\x7f"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x88"},
+        {"next line \xc2\x85 csi \xc2\x9b", "next line \\xc2\\x85 csi \\xc2\\x9b"},
+        {"lone \x9b cut \xe2\x82 overlong \xc0\xaf", "lone \\x9b cut \\xe2\\x82 overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80 end \xf4", "surrogate \\xed\\xa0\\x80 end \\xf4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::printableLine(c.text), c.printable) << c.printable;
 }
 
 }  // namespace

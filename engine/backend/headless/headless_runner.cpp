@@ -4,6 +4,7 @@
 
 #include "engine/backend/desktop/desktop_paths.h"
 #include "engine/backend/headless/screenshot_module.h"
+#include "engine/printable_line.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ int runHeadless(const RunOptions& options, const StartUpHook& startUp) {
     platform.openLink = [](const std::string&) { return true; };
     std::string error;
     if (!options.screenshots.empty() && !openScreenshotRenderer(options.size, &platform.renderer, &error))
-        std::fprintf(stderr, "pedimora: %s: screenshots will fail\n", error.c_str());
+        std::fprintf(stderr, "pedimora: %s: screenshots will fail\n", printableLine(error).c_str());
     return runGame(std::move(platform), options, startUp);
 }
 

@@ -15,7 +15,7 @@ int pedimoraRunInWindow(const RunOptions* options, const StartUpHook* startUp) {
     SdlWindow window(options->size);
     Platform platform;
     platform.assetRoot = findAssetRoot();
-    platform.store.path = findStorePath();
+    platform.store.path = findStorePath(&platform.store.unkept);
     platform.openAudio = [&](const std::string& assetRoot) {
         return SdlAudioDriver::open(assetRoot, [&](std::function<void()> work) { window.post(std::move(work)); });
     };

@@ -6,7 +6,8 @@
 namespace engine {
 
 // The store file in the user's data folder for "Pedimora" (created if need
-// be); "" when the system has none, which keeps the store in memory.
-std::string findStorePath();
+// be); "" when the folder cannot be made, with *unkept saying why and where
+// (for Platform::Store::unkept).
+std::string findStorePath(std::string* unkept);
 
 }  // namespace engine
