@@ -36,8 +36,8 @@
 //
 // The pixels kept are the drawn ones, byte for byte, and the same input
 // always gives the same bytes: as a palette where they have at most 256
-// colours (a quantised drawing), else as RGBA, at zlib's best compression. Built by assets/CMakeLists.txt for the
-// machine that builds (under node in the browser build).
+// colours (a quantised drawing), else as RGBA, at zlib's best compression. Built by assets/CMakeLists.txt for
+// the machine that builds (under node in the browser build).
 #include <png.h>
 #include <zlib.h>
 
@@ -49,7 +49,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/image.h"
@@ -207,23 +206,24 @@ std::uint32_t colourAt(const engine::Image& image, std::size_t pixel) {
 bool paletteOf(const engine::Image& image, Palette* palette) {
     constexpr std::size_t kMaxColours = 256;
     const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-    std::vector<std::uint32_t> colours;
-    for (std::size_t pixel = 0; pixel < pixels; ++pixel) colours.push_back(colourAt(image, pixel));
-    std::sort(colours.begin(), colours.end());
-    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
-    if (colours.size() > kMaxColours) return false;
-    std::stable_partition(colours.begin(), colours.end(),
-                          [](std::uint32_t colour) { return (colour & 0xFF) != 0xFF; });
-    std::vector<std::pair<std::uint32_t, std::uint8_t>> indexOf;
-    for (std::size_t index = 0; index < colours.size(); ++index)
-        indexOf.emplace_back(colours[index], static_cast<std::uint8_t>(index));
-    std::sort(indexOf.begin(), indexOf.end());
-    palette->colours = colours;
+    std::vector<std::uint32_t> sorted;
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) sorted.push_back(colourAt(image, pixel));
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.size() > kMaxColours) return false;
+    // Each colour's index, in the order of `sorted`: the see-through ones first.
+    std::vector<std::uint8_t> indexOf(sorted.size());
+    palette->colours.clear();
+    for (const bool seeThrough : {true, false})
+        for (std::size_t at = 0; at < sorted.size(); ++at)
+            if (((sorted[at] & 0xFF) != 0xFF) == seeThrough) {
+                indexOf[at] = static_cast<std::uint8_t>(palette->colours.size());
+                palette->colours.push_back(sorted[at]);
+            }
     palette->indices.resize(pixels);
     for (std::size_t pixel = 0; pixel < pixels; ++pixel)
-        palette->indices[pixel] = std::lower_bound(indexOf.begin(), indexOf.end(),
-                                                   std::make_pair(colourAt(image, pixel), std::uint8_t{0}))
-                                      ->second;
+        palette->indices[pixel] = indexOf[static_cast<std::size_t>(
+            std::lower_bound(sorted.begin(), sorted.end(), colourAt(image, pixel)) - sorted.begin())];
     return true;
 }
 
