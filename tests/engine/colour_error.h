@@ -24,10 +24,10 @@ struct ColourError {
     int largest = 0;            // in levels of 255, on one channel of one pixel
 
     // What the asset build's quantising (assets/CMakeLists.txt) may cost: no
-    // more than 1.5 levels on average, under the faintest step most screens
-    // show, and no pixel off by more than 48, which only the anti-aliased
-    // edge of a shape may come near (a picture whose palette was lost or
-    // misread is off by hundreds).
+    // more than 1.5 levels on average, about the finest step an 8-bit screen
+    // shows (the pictures measure 1.2 at worst), and no pixel off by more
+    // than 48, which only a shape's anti-aliased edge comes near (40 at
+    // worst); a picture whose palette was lost or misread is off by hundreds.
     bool withinQuantisingBound() const { return rootMeanSquare <= 1.5 && largest <= 48; }
 };
 
