@@ -177,7 +177,9 @@ class Sound:
     `lufs` is the music's integrated loudness and an effect's loudest
     400 ms (see tools/loudness.py). `volume` is the volume the game plays
     it at; a loop's `heard_with` names the one-shots that sound while it
-    plays or as it stops.
+    plays or as it stops. `file_rate` is the sample rate it is stored at
+    (players resample it to theirs) and `mp3_quality` LAME's variable bit
+    rate quality (0 best, 9 smallest) for an .mp3.
     """
 
     recipe: Callable[[], list]
@@ -186,6 +188,8 @@ class Sound:
     use: str
     volume: float = 1.0
     heard_with: tuple = ()
+    file_rate: int = SAMPLE_RATE
+    mp3_quality: int = 2
 
 
 # A click is a few tens of milliseconds long, so its loudest 400 ms is
@@ -203,7 +207,12 @@ SOUNDS = {
     "Button.m4a": Sound(button_pop, CLICK, CLICK_LUFS, "a tap on the home screen"),
     "Button1.mp3": Sound(lets_go_chime, ONE_SHOT, ONE_SHOT_LUFS, "the play button"),
     "magic-chime.mp3": Sound(magic_chime, ONE_SHOT, ONE_SHOT_LUFS, "a finished tool or stage"),
-    "main.mp3": Sound(background_music, MUSIC, MUSIC_LUFS, "the background music", volume=0.2),
+    # Nothing in the tune reaches 4 kHz (99.999 % of its power is under
+    # 3.6 kHz): stored at 16 kHz it keeps all of it, and at LAME's quality 4
+    # it differs from the synthesis less than at quality 2 stored at
+    # 44.1 kHz, in a third of the bytes (assets/README.md).
+    "main.mp3": Sound(background_music, MUSIC, MUSIC_LUFS, "the background music", volume=0.2,
+                      file_rate=16000, mp3_quality=4),
     "bandaid add.mp3": Sound(treated_ting, ONE_SHOT, ONE_SHOT_LUFS, "a tool has treated a spot"),
     # A soft rub; the chime that ends it stands out.
     "nepkin_move.mp3": Sound(rubbing_loop, LOOP, -20.0, "stage 1: the cotton rubbing",
@@ -231,12 +240,13 @@ LOUDNESS_TOLERANCE_LU = 0.5
 LENGTH_TOLERANCE_SECONDS = 0.03
 
 # Variable bit rate for MP3: LAME at a fixed rate takes some 0.4 dB off the
-# loudness, at this quality it keeps it; its search at level 5 (LAME's own
+# loudness, at a variable one it keeps it; its search at level 5 (LAME's own
 # default) encodes twice as fast as ffmpeg's 3, and these soft tones do not
 # need more. 80 kbit/s per channel keeps them clean in AAC.
 ENCODERS = {
-    ".mp3": lambda channels: ["-c:a", "libmp3lame", "-q:a", "2", "-compression_level", "5"],
-    ".m4a": lambda channels: ["-c:a", "aac", "-b:a", f"{80 * channels}k"],
+    ".mp3": lambda sound, channels: ["-c:a", "libmp3lame", "-q:a", str(sound.mp3_quality),
+                                     "-compression_level", "5"],
+    ".m4a": lambda sound, channels: ["-c:a", "aac", "-b:a", f"{80 * channels}k"],
 }
 
 
@@ -255,11 +265,11 @@ def mastered(ffmpeg, sound, channels):
     return [gain * channel for channel in channels]
 
 
-def encode(ffmpeg, channels, output):
+def encode(ffmpeg, sound, channels, output):
     command = [ffmpeg, "-hide_banner", "-loglevel", "error", "-y",
                "-f", "f32le", "-ar", str(SAMPLE_RATE), "-ac", str(len(channels)), "-i", "pipe:0",
                "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact",
-               *ENCODERS[output.suffix](len(channels)), str(output)]
+               "-ar", str(sound.file_rate), *ENCODERS[output.suffix](sound, len(channels)), str(output)]
     subprocess.run(command, input=interleaved_f32(channels), check=True)
 
 
@@ -298,7 +308,7 @@ def main():
     sound = SOUNDS[name]
     channels = sound.recipe()
     args.output.parent.mkdir(parents=True, exist_ok=True)
-    encode(args.ffmpeg, mastered(args.ffmpeg, sound, channels), args.output)
+    encode(args.ffmpeg, sound, mastered(args.ffmpeg, sound, channels), args.output)
     levels = measure_file(args.ffmpeg, args.output)
     found = problems(sound, levels, len(channels[0]) / SAMPLE_RATE)
     if found:

@@ -72,8 +72,9 @@ def _loudness(log, summary, seconds):
 def measure_file(ffmpeg, path):
     """The levels of an encoded sound file, as a player decodes it."""
     log, summary = _run(ffmpeg, ["-i", str(path)], _LEVELS)
-    channels = _CHANNELS[re.search(r"Output #0.*?Audio: [^,]+, \d+ Hz, (\w+)", log, re.DOTALL).group(1)]
-    seconds = _numbers(r"n_samples: (\d+)", log, "sample count")[0] / channels / SAMPLE_RATE
+    # volumedetect counts the samples as decoded, at the file's own rate.
+    rate, layout = re.search(r"Input #0.*?Audio: [^,]+, (\d+) Hz, (\w+)", log, re.DOTALL).groups()
+    seconds = _numbers(r"n_samples: (\d+)", log, "sample count")[0] / _CHANNELS[layout] / int(rate)
     return Levels(seconds=seconds, **_loudness(log, summary, seconds),
                   true_peak=_numbers(r"True peak:\s+Peak:\s+(-?[\d.]+|-inf) dBFS", summary, "true peak")[0],
                   sample_peak=_numbers(r"max_volume: (-?[\d.]+|-inf) dB", log, "sample peak")[0])

@@ -95,6 +95,8 @@ def background_music():
             add_note(harp, index * bar + eighth * beat / 2, midi_to_hz(notes[pick]), 0.3, string,
                      pluck, gain=0.16)
 
-    return mix([(melody, 0.2), (pad.repeated(cycles), 0.0), (bass.repeated(cycles), 0.0),
-                (harp, -0.35)], channels=2)
+    # Mono: the tune's voices are told apart by their register and timbre,
+    # not by where they sit, and one channel takes half the bytes.
+    return mix([(melody, 0.0), (pad.repeated(cycles), 0.0), (bass.repeated(cycles), 0.0), (harp, 0.0)],
+               channels=1)
 

@@ -35,12 +35,14 @@
 // that keeps all of itself at scale 1 is copied as drawn.
 //
 // The pixels kept are the drawn ones, byte for byte, and the same input
-// always gives the same bytes. Built by assets/CMakeLists.txt for the
-// machine that builds (under node in the browser build).
+// always gives the same bytes: as a palette where they have at most 256
+// colours (a quantised drawing), else as RGBA, at zlib's best compression. Built by assets/CMakeLists.txt for
+// the machine that builds (under node in the browser build).
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -188,16 +190,104 @@ std::string chunk(const std::string& body) {
     return bytes;
 }
 
-bool encode(const engine::Image& image, std::string* png) {
-    png_image header{};
-    header.version = PNG_IMAGE_VERSION;
-    header.width = static_cast<png_uint_32>(image.width);
-    header.height = static_cast<png_uint_32>(image.height);
-    header.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&header, nullptr, &size, 0, image.pixels.data(), 0, nullptr)) return false;
-    png->resize(size);
-    return png_image_write_to_memory(&header, png->data(), &size, 0, image.pixels.data(), 0, nullptr) != 0;
+// A picture of at most 256 colours (a quantised drawing) as a palette and
+// one index a pixel, with the partly transparent colours first so that the
+// tRNS chunk holding their alpha stays short; nothing for one of more.
+struct Palette {
+    std::vector<std::uint32_t> colours;  // RGBA, red in the top byte
+    std::vector<std::uint8_t> indices;
+};
+
+std::uint32_t colourAt(const engine::Image& image, std::size_t pixel) {
+    const std::uint8_t* p = &image.pixels[pixel * 4];
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool paletteOf(const engine::Image& image, Palette* palette) {
+    constexpr std::size_t kMaxColours = 256;
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+    std::vector<std::uint32_t> sorted;
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) sorted.push_back(colourAt(image, pixel));
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.size() > kMaxColours) return false;
+    // Each colour's index, in the order of `sorted`: the see-through ones first.
+    std::vector<std::uint8_t> indexOf(sorted.size());
+    palette->colours.clear();
+    for (const bool seeThrough : {true, false})
+        for (std::size_t at = 0; at < sorted.size(); ++at)
+            if (((sorted[at] & 0xFF) != 0xFF) == seeThrough) {
+                indexOf[at] = static_cast<std::uint8_t>(palette->colours.size());
+                palette->colours.push_back(sorted[at]);
+            }
+    palette->indices.resize(pixels);
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel)
+        palette->indices[pixel] = indexOf[static_cast<std::size_t>(
+            std::lower_bound(sorted.begin(), sorted.end(), colourAt(image, pixel)) - sorted.begin())];
+    return true;
+}
+
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+// What libpng writes: the rows of pixels, or of indices into entries (the
+// first of them with their alphas).
+struct Encoding {
+    int width, height, depth;
+    bool indexed;
+    std::vector<png_color> entries;
+    std::vector<png_byte> alphas;
+    std::vector<png_bytep> rows;
+};
+
+bool write(const Encoding& encoding, std::string* bytes) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {  // libpng's errors jump back here
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, bytes, appendToString, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(encoding.width),
+                 static_cast<png_uint_32>(encoding.height), encoding.depth,
+                 encoding.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (encoding.indexed) {
+        png_set_PLTE(png, info, encoding.entries.data(), static_cast<int>(encoding.entries.size()));
+        if (!encoding.alphas.empty())
+            png_set_tRNS(png, info, encoding.alphas.data(), static_cast<int>(encoding.alphas.size()),
+                         nullptr);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    }
+    png_write_info(png, info);
+    if (encoding.indexed) png_set_packing(png);
+    png_write_image(png, const_cast<png_bytepp>(encoding.rows.data()));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// Losslessly, at zlib's best compression: as a palette where one holds the
+// picture (unfiltered, which suits indices best), else as RGBA.
+bool encode(const engine::Image& image, std::string* bytes) {
+    Palette palette;
+    Encoding encoding{image.width, image.height, 8, paletteOf(image, &palette), {}, {}, {}};
+    for (const std::uint32_t colour : palette.colours) {
+        encoding.entries.push_back({static_cast<png_byte>(colour >> 24), static_cast<png_byte>(colour >> 16),
+                                    static_cast<png_byte>(colour >> 8)});
+        if ((colour & 0xFF) != 0xFF) encoding.alphas.push_back(static_cast<png_byte>(colour));
+    }
+    const std::size_t count = palette.colours.size();
+    if (encoding.indexed) encoding.depth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+    for (int y = 0; y < image.height; ++y)
+        encoding.rows.push_back(
+            encoding.indexed
+                ? &palette.indices[static_cast<std::size_t>(y) * image.width]
+                : const_cast<png_bytep>(&image.pixels[static_cast<std::size_t>(y) * image.width * 4]));
+    bytes->clear();
+    return write(encoding, bytes);
 }
 
 int fail(const std::string& what) {

@@ -1,7 +1,8 @@
-// The game binary on asset folders that differ from the built one by one
-// file: the whole drawings instead of the trimmed pictures show the same
-// frames, and with any one file missing or damaged the whole game still
-// plays to the end, every event where and when it was, the file logged once.
+// The game binary on asset folders that differ from the built one: the
+// whole drawings instead of the trimmed pictures show the same frames, the
+// full-colour drawings frames within the quantising bound; and with any one
+// file missing or damaged the whole game still plays to the end, every
+// event where and when it was, the file logged once.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/image.h"
 #include "engine/picture_header.h"
 #include "run_binary.h"
+#include "tests/engine/colour_error.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/manifest_writer.h"
 
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 
 const std::string kAssets = PEDIMORA_ASSET_DIR;
 const std::string kDrawn = PEDIMORA_DRAWN_PICTURE_DIR;
+const std::string kFullColour = PEDIMORA_FULL_COLOUR_PICTURE_DIR;
 const std::string kWholeGame = "--headless --size 768x1024 --until 104 --trace --replay " PEDIMORA_SOURCE_DIR
                                "/tests/replays/whole_game_leg3.replay";
 
@@ -61,54 +64,81 @@ std::vector<std::string> withoutLogsAbout(const std::string& trace, const std::s
     return kept;
 }
 
-// Drawn whole, without a manifest, every picture is one quad and covers
-// nothing: the frames of the trimmed pictures, drawn in pieces over what is
-// left of what they cover, must be those frames. A picture drawn at half
-// its size is no whole drawing, so both folders have its built file.
-TEST(AssetFolders, TrimmedPicturesShowTheSameFramesAsTheWholeDrawings) {
-    TemporaryFolder drawn;
-    linkAssets(drawn);
+// The built asset folder with each picture replaced by its whole drawing
+// from `drawings`, and without the manifest, which vouches for the trimmed
+// files. A picture drawn at half its size is no whole drawing, so it keeps
+// its built file.
+void linkWholeDrawings(const TemporaryFolder& folder, const std::string& drawings) {
+    linkAssets(folder);
     engine::AssetManifest manifest;
     std::string error;
     ASSERT_TRUE(engine::AssetManifest::load(kAssets, &manifest, &error)) << error;
-    for (const fs::directory_entry& picture : fs::directory_iterator(kDrawn)) {
+    for (const fs::directory_entry& picture : fs::directory_iterator(drawings)) {
         if (picture.path().extension() != ".png") continue;
         engine::PictureHeader header;
         ASSERT_TRUE(engine::readPictureHeader(picture.path().string(), &header, &error)) << error;
         const engine::AssetEntry* entry = manifest.find(picture.path().filename().string());
         ASSERT_NE(entry, nullptr);
         if (header.width != entry->width) continue;
-        fs::remove(drawn.path() / picture.path().filename());
-        fs::create_symlink(picture.path(), drawn.path() / picture.path().filename());
+        fs::remove(folder.path() / picture.path().filename());
+        fs::create_symlink(picture.path(), folder.path() / picture.path().filename());
     }
-    fs::remove(drawn.path() / engine::AssetManifest::kFileName);  // it vouches for the trimmed files
+    fs::remove(folder.path() / engine::AssetManifest::kFileName);
+}
 
+// Frames of the whole game on leg 3, at these times and this size, from the
+// built assets and from the folder: each pair compared by `compare`.
+template <class Compare>
+void compareFrames(const TemporaryFolder& folder, const char* size, Compare compare) {
     const std::vector<const char*> times = {"5", "30", "42", "60", "85", "101.6"};
-    for (const char* size : {"768x1024", "600x800"}) {
-        TemporaryFolder shots;
-        std::string arguments = std::string("--headless --until 102 --size ") + size + " --replay " +
-                                PEDIMORA_SOURCE_DIR + "/tests/replays/whole_game_leg3.replay";
-        std::string trimmedArguments = arguments, drawnArguments = arguments;
-        for (const char* time : times) {
-            trimmedArguments +=
-                std::string(" --screenshot ") + time + ":" + shots.file(std::string("t") + time + ".png");
-            drawnArguments +=
-                std::string(" --screenshot ") + time + ":" + shots.file(std::string("d") + time + ".png");
-        }
-        const BinaryRun fromTrimmed = runPedimora(trimmedArguments);
-        const BinaryRun fromDrawn = runOn(drawn, drawnArguments);
-        ASSERT_EQ(fromTrimmed.exitCode, 0) << fromTrimmed.err;
-        ASSERT_EQ(fromDrawn.exitCode, 0) << fromDrawn.err;
-        for (const char* time : times) {
-            SCOPED_TRACE(std::string(size) + " at " + time + " s");
-            engine::Image trimmed, whole;
-            ASSERT_TRUE(engine::loadPng(shots.file(std::string("t") + time + ".png"), &trimmed, &error))
-                << error;
-            ASSERT_TRUE(engine::loadPng(shots.file(std::string("d") + time + ".png"), &whole, &error))
-                << error;
-            EXPECT_TRUE(trimmed.pixels == whole.pixels);
-        }
+    TemporaryFolder shots;
+    std::string arguments = std::string("--headless --until 102 --size ") + size + " --replay " +
+                            PEDIMORA_SOURCE_DIR + "/tests/replays/whole_game_leg3.replay";
+    std::string builtArguments = arguments, folderArguments = arguments;
+    for (const char* time : times) {
+        builtArguments +=
+            std::string(" --screenshot ") + time + ":" + shots.file(std::string("b") + time + ".png");
+        folderArguments +=
+            std::string(" --screenshot ") + time + ":" + shots.file(std::string("f") + time + ".png");
     }
+    const BinaryRun fromBuilt = runPedimora(builtArguments);
+    const BinaryRun fromFolder = runOn(folder, folderArguments);
+    ASSERT_EQ(fromBuilt.exitCode, 0) << fromBuilt.err;
+    ASSERT_EQ(fromFolder.exitCode, 0) << fromFolder.err;
+    for (const char* time : times) {
+        SCOPED_TRACE(std::string(size) + " at " + time + " s");
+        engine::Image built, other;
+        std::string error;
+        ASSERT_TRUE(engine::loadPng(shots.file(std::string("b") + time + ".png"), &built, &error)) << error;
+        ASSERT_TRUE(engine::loadPng(shots.file(std::string("f") + time + ".png"), &other, &error)) << error;
+        ASSERT_EQ(built.width, other.width);
+        ASSERT_EQ(built.height, other.height);
+        compare(built, other);
+    }
+}
+
+// Drawn whole, without a manifest, every picture is one quad and covers
+// nothing: the frames of the trimmed pictures, drawn in pieces over what is
+// left of what they cover, must be those frames.
+TEST(AssetFolders, TrimmedPicturesShowTheSameFramesAsTheWholeDrawings) {
+    TemporaryFolder drawn;
+    linkWholeDrawings(drawn, kDrawn);
+    for (const char* size : {"768x1024", "600x800"})
+        compareFrames(drawn, size, [](const engine::Image& trimmed, const engine::Image& whole) {
+            EXPECT_TRUE(trimmed.pixels == whole.pixels);
+        });
+}
+
+// The quantised pictures show frames within the bound of those the
+// full-colour drawings show, at the design size and at a tablet's.
+TEST(AssetFolders, QuantisedPicturesShowFramesWithinTheBoundOfTheFullColourDrawings) {
+    TemporaryFolder fullColour;
+    linkWholeDrawings(fullColour, kFullColour);
+    for (const char* size : {"768x1024", "1536x2048"})
+        compareFrames(fullColour, size, [](const engine::Image& quantised, const engine::Image& whole) {
+            const ColourError change = colourError(whole, quantised);
+            EXPECT_TRUE(change.withinQuantisingBound()) << change;
+        });
 }
 
 // Every file the build makes, by name, from its manifest.

@@ -2,7 +2,8 @@
 // trimmed pictures that keep every visible pixel of the drawings, at the
 // place the manifest and their own headers record, inside a transparent
 // border, with visible parts that hold all of those pixels and opaque parts
-// that hold only opaque ones.
+// that hold only opaque ones; and drawings quantised within the bound of
+// their full-colour drawing, or left as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_error.h"
 #include "engine/asset_manifest.h"
 #include "engine/image.h"
 #include "engine/picture_header.h"
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 
 const std::string kAssets = PEDIMORA_ASSET_DIR;
 const std::string kDrawn = PEDIMORA_DRAWN_PICTURE_DIR;
+const std::string kFullColour = PEDIMORA_FULL_COLOUR_PICTURE_DIR;
 
 engine::AssetManifest builtManifest() {
     engine::AssetManifest manifest;
@@ -119,6 +122,31 @@ TEST(BuiltAssets, EachPictureKeepsAllItsDrawingShowsInsideATransparentBorder) {
         }
     }
     EXPECT_GT(trimmed, 0) << "no picture was trimmed";
+}
+
+// Quantising may change a drawing only within the bound, read as the game
+// reads both: the palette and its transparency decoded to the same RGBA.
+TEST(BuiltAssets, EachDrawingIsQuantisedWithinTheBoundOrKeptAsDrawn) {
+    int quantised = 0, kept = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(kFullColour)) {
+        const std::string name = file.path().filename().string();
+        SCOPED_TRACE(name);
+        engine::Image fullColour, drawn;
+        std::string error;
+        ASSERT_TRUE(engine::loadPng(file.path().string(), &fullColour, &error)) << error;
+        ASSERT_TRUE(engine::loadPng(kDrawn + "/" + name, &drawn, &error)) << error;
+        ASSERT_EQ(drawn.width, fullColour.width);
+        ASSERT_EQ(drawn.height, fullColour.height);
+        if (drawn.pixels == fullColour.pixels) {
+            ++kept;
+            continue;
+        }
+        ++quantised;
+        const ColourError change = colourError(fullColour, drawn);
+        EXPECT_TRUE(change.withinQuantisingBound()) << change;
+    }
+    EXPECT_GT(quantised, 0) << "no picture was quantised";
+    EXPECT_GT(quantised + kept, 100);
 }
 
 }  // namespace

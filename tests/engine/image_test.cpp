@@ -10,6 +10,8 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -34,9 +36,11 @@ void appendBigEndian(std::string* bytes, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes->push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
-// A well-formed PNG (8-bit RGBA) that claims this size but holds the
-// compressed bytes of only a few pixels: a damaged file of some 70 bytes.
-std::string truncatedPng(std::uint32_t width, std::uint32_t height) {
+// A PNG of this IHDR (size, then depth, colour type, compression, filter,
+// interlace), the chunks given, and the scanlines compressed in one IDAT.
+std::string pngOf(std::uint32_t width, std::uint32_t height, const std::string& format,
+                  const std::vector<std::pair<std::string, std::string>>& chunks,
+                  const std::string& scanlines) {
     std::string bytes = "\x89PNG\r\n\x1a\n";
     const auto chunk = [&](const std::string& type, const std::string& data) {
         appendBigEndian(&bytes, static_cast<std::uint32_t>(data.size()));
@@ -48,17 +52,22 @@ std::string truncatedPng(std::uint32_t width, std::uint32_t height) {
     std::string header;
     appendBigEndian(&header, width);
     appendBigEndian(&header, height);
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // depth, RGBA, compression, filter, interlace
-    const std::string fewPixels(17, '\0');
-    std::string pixelData(compressBound(fewPixels.size()), '\0');
+    chunk("IHDR", header + format);
+    for (const auto& [type, data] : chunks) chunk(type, data);
+    std::string pixelData(compressBound(scanlines.size()), '\0');
     uLongf packed = pixelData.size();
     compress(reinterpret_cast<Bytef*>(pixelData.data()), &packed,
-             reinterpret_cast<const Bytef*>(fewPixels.data()), fewPixels.size());
+             reinterpret_cast<const Bytef*>(scanlines.data()), scanlines.size());
     pixelData.resize(packed);
-    chunk("IHDR", header);
     chunk("IDAT", pixelData);
     chunk("IEND", "");
     return bytes;
+}
+
+// A well-formed PNG (8-bit RGBA) that claims this size but holds the
+// compressed bytes of only a few pixels: a damaged file of some 70 bytes.
+std::string truncatedPng(std::uint32_t width, std::uint32_t height) {
+    return pngOf(width, height, std::string("\x08\x06\x00\x00\x00", 5), {}, std::string(17, '\0'));
 }
 
 class ImageTest : public ::testing::Test {
@@ -132,6 +141,38 @@ TEST_F(ImageTest, AHugePictureIsRefusedFromItsHeaderAlone) {
     std::string error;
     EXPECT_FALSE(engine::decodePng(bytes.data(), bytes.size(), &read, &error));
     EXPECT_THAT(error, HasSubstr("30000x30000"));
+}
+
+// A quantised picture is a palette with the alphas of its first colours in
+// a tRNS chunk, packed as few bits a pixel as its colours need: it reads as
+// the same RGBA as the picture written whole, each index its colour, an
+// index past the tRNS entries opaque.
+TEST_F(ImageTest, APalettePictureReadsAsTheRgbaOfItsColours) {
+    const std::string palette(
+        "\x10\x20\x30"
+        "\xff\x80\x00"
+        "\x01\x02\x03"
+        "\xfa\xfb\xfc",
+        12);
+    const std::string alphas("\x00\x80", 2);  // the third and fourth are opaque
+    // Two bits a pixel, three pixels a row: indices 0 1 2, then 3 2 1, each
+    // row after its filter byte (none).
+    const std::string rows(
+        "\x00\x18"
+        "\x00\xe4",
+        4);
+    const std::string bytes =
+        pngOf(3, 2, std::string("\x02\x03\x00\x00\x00", 5), {{"PLTE", palette}, {"tRNS", alphas}}, rows);
+    engine::Image read;
+    std::string error;
+    ASSERT_TRUE(engine::decodePng(bytes.data(), bytes.size(), &read, &error)) << error;
+    EXPECT_EQ(read.width, 3);
+    EXPECT_EQ(read.height, 2);
+    const std::vector<std::uint8_t> expected = {
+        0x10, 0x20, 0x30, 0x00, 0xff, 0x80, 0x00, 0x80, 0x01, 0x02, 0x03, 0xff,
+        0xfa, 0xfb, 0xfc, 0xff, 0x01, 0x02, 0x03, 0xff, 0xff, 0x80, 0x00, 0x80,
+    };
+    EXPECT_EQ(read.pixels, expected);
 }
 
 }  // namespace

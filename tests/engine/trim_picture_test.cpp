@@ -1,9 +1,11 @@
 // The asset build's trimming tool on pictures made to show its edges: a
 // transparent border where there is room and none beyond the picture, a
 // picture with nothing visible, and one with nothing to trim; and the
-// visible and opaque parts it records, cell by cell.
+// visible and opaque parts it records, cell by cell; and the encoding it
+// keeps the pixels in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -119,5 +121,60 @@ TEST(TrimPictureParts, OfAPictureDrawnAtHalfItsSizeAreInItsOwnPixels) {
     EXPECT_EQ(header.width, 40);
     EXPECT_EQ(header.stored, (engine::PixelRect{8, 4, 12, 10}));
 }
+
+// A quantised drawing keeps its palette (the colour type, byte 25 of the
+// file, is 3) at as few bits a pixel as its colours need, and a drawing of
+// more colours than a palette holds stays RGBA (6); both keep every pixel.
+struct ColourCase {
+    int colours;
+    char colourType;
+    char depth;
+};
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.colours << " colours"; }
+
+class TrimPictureColours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(TrimPictureColours, AreKeptAsAPaletteWhereOneHoldsThem) {
+    const ColourCase& c = GetParam();
+    // 24x24, the colours in rows of 18 from (2, 2), so that it is trimmed
+    // from (1, 1) and encoded again; they differ in alpha too, so that the
+    // palette's transparency counts.
+    engine::Image whole{24, 24, std::vector<std::uint8_t>(24 * 24 * 4, 0)};
+    for (int colour = 0; colour < c.colours; ++colour) {
+        std::uint8_t* p =
+            &whole.pixels[static_cast<std::size_t>(((2 + colour / 18) * 24 + 2 + colour % 18) * 4)];
+        p[0] = static_cast<std::uint8_t>(colour);
+        p[1] = static_cast<std::uint8_t>(colour >> 8);
+        p[2] = 7;
+        p[3] = static_cast<std::uint8_t>(255 - colour % 3);
+    }
+    TemporaryFolder folder;
+    std::string error;
+    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), whole, &error)) << error;
+    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
+                                folder.file("kept.png") + " " + folder.file("kept.trim");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string bytes = fileContents(folder.file("kept.png"));
+    ASSERT_GT(bytes.size(), 26u);
+    EXPECT_EQ(bytes[25], c.colourType);
+    EXPECT_EQ(bytes[24], c.depth);
+
+    engine::Image kept;
+    ASSERT_TRUE(engine::loadPng(folder.file("kept.png"), &kept, &error)) << error;
+    ASSERT_EQ(kept.width, std::min(c.colours, 18) + 2);
+    ASSERT_EQ(kept.height, (c.colours + 17) / 18 + 2);
+    for (int y = 0; y < kept.height; ++y)
+        for (int x = 0; x < kept.width; ++x)
+            for (int channel = 0; channel < 4; ++channel)
+                ASSERT_EQ(kept.pixels[static_cast<std::size_t>((y * kept.width + x) * 4 + channel)],
+                          whole.pixels[static_cast<std::size_t>(((y + 1) * 24 + x + 1) * 4 + channel)])
+                    << "at " << x << "," << y;
+}
+
+// With the transparent ring, there is one colour more than those painted.
+INSTANTIATE_TEST_SUITE_P(Colours, TrimPictureColours,
+                         ::testing::Values(ColourCase{1, 3, 1}, ColourCase{15, 3, 4}, ColourCase{16, 3, 8},
+                                           ColourCase{255, 3, 8}, ColourCase{256, 6, 8}),
+                         [](const auto& info) { return std::to_string(info.param.colours) + "Colours"; });
 
 }  // namespace
