@@ -187,6 +187,10 @@
     onFirstFrame: () => {
       loading.hidden = true;
       performance.mark('pedimora-first-frame');
+      const icon = document.createElement('link');
+      icon.rel = 'icon';
+      icon.href = document.querySelector('meta[name="tab-icon"]').content;
+      document.head.append(icon);
     },
     onSoundHeld: () => {
       game.soundHeld = true;
