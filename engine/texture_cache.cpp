@@ -10,10 +10,15 @@ namespace {
 constexpr int kPlaceholderSide = 64;
 }  // namespace
 
-TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {
+TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+
+const AssetManifest& TextureCache::manifest() {
+    if (manifestRead_) return manifest_;
+    manifestRead_ = true;
     std::string error;
     if (!AssetManifest::load(assetRoot_, &manifest_, &error))
         log("unreadable asset manifest (%s): files are loaded unchecked", error.c_str());
+    return manifest_;
 }
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
@@ -31,7 +36,7 @@ std::shared_ptr<PictureSource> TextureCache::examine(const std::string& file) {
     source->path = assetRoot_ + "/" + file;
     // The recorded size, which a placeholder keeps.
     PictureHeader picture{kPlaceholderSide, kPlaceholderSide, {}};
-    const AssetEntry* entry = manifest_.find(file);
+    const AssetEntry* entry = manifest().find(file);
     const bool placedByManifest = entry && entry->isPicture();
     if (placedByManifest) picture = {entry->width, entry->height, entry->trimmed};
     std::string error;

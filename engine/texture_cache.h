@@ -8,8 +8,10 @@
 // missing, damaged or not a readable PNG is logged once by name and
 // replaced by a visible placeholder of the picture's recorded size, so
 // everything placed by that size stays where it belongs and the game goes
-// on. A manifest that cannot be read is logged once, and the files are then
-// loaded unchecked.
+// on. The manifest is read when the first picture is asked for, not
+// before, so that a platform still fetching the files (the browser) can
+// make the cache first; one that cannot be read is logged once, and the
+// files are then loaded unchecked.
 //
 // Textures are shared: the cache keeps each one while a sprite or particle
 // system holds it, and lets go of the ones nothing else holds when told to
@@ -44,9 +46,11 @@ public:
 
 private:
     std::shared_ptr<PictureSource> examine(const std::string& file);
+    const AssetManifest& manifest();
 
     std::string assetRoot_;
     AssetManifest manifest_;
+    bool manifestRead_ = false;
     std::map<std::string, std::shared_ptr<PictureSource>> sources_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
 };

@@ -261,14 +261,16 @@ TEST_F(TextureCacheTest, AnUnreadableManifestIsLoggedOnceAndThePicturesLoadUnche
     writePicture("ball.png", 3, 5);
     std::ofstream(assets().file(engine::AssetManifest::kFileName)) << "ball.png\tmany\tbytes\n";
     engine::TextureCache cache = freshCache();
+    EXPECT_TRUE(logLines().empty()) << "the manifest is read with the first picture, not before";
+
+    std::shared_ptr<engine::Texture> texture = cache.get("ball.png");
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_THAT(logLines()[0], HasSubstr("asset manifest"));
     EXPECT_THAT(logLines()[0], HasSubstr("line 1"));
-
-    std::shared_ptr<engine::Texture> texture = cache.get("ball.png");
     EXPECT_FALSE(texture->isPlaceholder());
     EXPECT_EQ(texture->size(), engine::Size(3, 5));
-    EXPECT_EQ(logLines().size(), 1u);
+    cache.get("other.png");
+    EXPECT_EQ(logLines().size(), 2u) << "the manifest once, and the missing picture";
 }
 
 class LettingGo : public TextureCacheTest, public ::testing::WithParamInterface<bool> {};

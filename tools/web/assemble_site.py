@@ -205,7 +205,6 @@ def assemble(args):
         'PACKS_SCRIPT': site.add_hashed('packs.js', read(os.path.join(args.page, 'packs.js'))),
         'PROGRAM_SCRIPT': table['program']['script'],
         'PROGRAM_WASM': table['program']['wasm'],
-        'FIRST_PACK': table['packs'][0]['url'],
     }
     for size in (180, 192, 512):
         names[f'ICON_{size}'] = site.add_hashed(f'icons/icon-{size}.png',

@@ -30,6 +30,7 @@ public:
 private:
     static void frameCallback(void* run) { static_cast<PageRun*>(run)->frame(); }
     Platform platform();
+    void launch();
     void frame();
     void finish();
 
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<WebGlRenderer> renderer_;
     WebAudioDriver* audio_ = nullptr;  // owned by the director
     std::unique_ptr<GameRun> run_;
+    bool launched_ = false;
     std::unique_ptr<WebInput> input_;
     std::unique_ptr<PageVisibility> visibility_;
 };
@@ -79,10 +81,19 @@ Platform PageRun::platform() {
     return platform;
 }
 
+// The run opens (the canvas, Web Audio, the director) while the first pack
+// is still coming, and launches on the first page frame that finds it here:
+// on a phone's network that work is done before the last byte, not after.
 int PageRun::start(const StartUpHook& startUp) {
     run_ = std::make_unique<GameRun>(platform(), options_, startUp);
     if (!run_->open()) return run_->exitCode();
+    emscripten_set_main_loop_arg(frameCallback, this, 0, EM_FALSE);
+    return 0;
+}
+
+void PageRun::launch() {
     run_->launch();
+    launched_ = true;
     tellPageFirstFrame();
     // After launching: a page opened in a background tab goes to the
     // background at once, over the launched game.
@@ -102,11 +113,13 @@ int PageRun::start(const StartUpHook& startUp) {
                 run_->enterForeground();
             });
     }
-    emscripten_set_main_loop_arg(frameCallback, this, 0, EM_FALSE);
-    return 0;
 }
 
 void PageRun::frame() {
+    if (!launched_) {
+        if (pageHasFirstFiles()) launch();
+        return;
+    }
     const double start = emscripten_get_now();
     Frame shown = run_->runFrame();
     while (options_.headless && shown != Frame::Ended &&

@@ -26,6 +26,11 @@ EM_JS(int, askSceneReady, (const char* sceneName), {
     return files ? files['sceneReady'](UTF8ToString(sceneName)) : 1;
 });
 
+EM_JS(int, askFirstFilesHere, (), {
+    var files = Module['pedimoraFiles'];
+    return files ? files['firstFilesHere']() : 1;
+});
+
 EM_JS(void, callOnFinished, (int exitCode), {
     if (Module['onFinished']) Module['onFinished'](exitCode);
 });
@@ -82,5 +87,7 @@ void tellPageFirstFrame() { callOnFirstFrame(); }
 void tellPageFinished(int exitCode) { callOnFinished(exitCode); }
 
 bool pageHasSceneFiles(const std::string& sceneName) { return askSceneReady(sceneName.c_str()) != 0; }
+
+bool pageHasFirstFiles() { return askFirstFilesHere() != 0; }
 
 }  // namespace engine

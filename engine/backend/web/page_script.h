@@ -9,8 +9,9 @@
 // standard error (the log) reach Module.print and Module.printErr line by
 // line; Module.onFirstFrame() is called once the first frame is drawn, and
 // Module.onFinished(exitCode) when a run ends (at --until, or at once on a
-// bad option). The game asks Module.pedimoraFiles.sceneReady(name) whether
-// a screen's files have arrived (site/page.js). The browser parts'
+// bad option). The game asks Module.pedimoraFiles.firstFilesHere() whether
+// the files of its first frame have arrived, and sceneReady(name) whether a
+// screen's have (site/page.js). The browser parts'
 // JavaScript writes to the engine's log through pedimora_web_log(text).
 #pragma once
 
@@ -32,5 +33,8 @@ void tellPageFinished(int exitCode);
 // Whether every file of the scene's screen is in the program's file system
 // (Platform::sceneReady); true when the page does not say.
 bool pageHasSceneFiles(const std::string& sceneName);
+// Whether the files of the first frame are (the first pack); true when the
+// page does not say.
+bool pageHasFirstFiles();
 
 }  // namespace engine

@@ -117,7 +117,8 @@ test('held: one-shot effects asked meanwhile are dropped, a looping one still on
             const running = await audioStatus(page);
             assert.deepEqual(running.effects.map((e) => [e.id, e.loop, e.sounding]), [[19, true, true]]);
             await waitForOutput(page, 'effect-stop 19');
-            assert.deepEqual((await audioStatus(page)).effects.map((e) => e.id), []);
+            // The game goes on meanwhile: the next tool's chime (20) comes 0.1 s later.
+            assert.ok(!(await audioStatus(page)).effects.some((e) => e.id === 19), 'the spray stopped');
         } finally {
             await browser.close();
         }

@@ -2,13 +2,16 @@
 //
 // The site's table (inline in index.html, made by tools/web/assemble_site.py)
 // lists the program and the packs of assets/packs.txt in the order a player
-// needs them. The program's wasm and the first pack, all that the home
-// screen's first frame needs, are fetched at once; the other packs one
-// after the other once those have come, while the first frame is being
-// made, so that each comes as soon as the line allows and none slows the
-// first. Every pack is checked against the table (its length and SHA-256);
-// one that fails, is refused or arrives damaged is fetched again, sooner at
-// first and then every few seconds, for as long as the page is open.
+// needs them. The program's wasm comes first and the first pack right behind
+// it (asked for when three quarters of the wasm are in, about a round trip
+// before the line is free): together they are all that the home screen's
+// first frame needs, and the program sets itself up while the pack comes.
+// The other packs follow one after the other once those have come, while
+// the first frame is being made, so that each comes as soon as the line
+// allows and none slows the first. Every pack is checked against the table
+// (its length and SHA-256); one that fails, is refused or arrives damaged is
+// fetched again, sooner at first and then every few seconds, for as long as
+// the page is open.
 //
 // window.pedimoraPacks, for page.js:
 //   table                  the site's table
@@ -50,29 +53,39 @@
   };
 
   // The response's body passed on as it comes, each piece counted.
-  function countedBody(response, key, onEnd = () => {}) {
+  // The wasm's body passed on as it comes, each piece counted; told when
+  // three quarters are in, and when all are.
+  function countedWasm(response, onMostIn, onEnd) {
     const reader = response.body.getReader();
+    let length = 0;
     return new ReadableStream({
       async pull(controller) {
         const {done, value} = await reader.read();
         if (done) {
           controller.close();
           onEnd();
-        } else {
-          counted(key, value.byteLength);
-          controller.enqueue(value);
+          return;
         }
+        counted('wasm', value.byteLength);
+        length += value.byteLength;
+        if (length >= 0.75 * table.program.wasmBytes) onMostIn();
+        controller.enqueue(value);
       },
       cancel: (reason) => reader.cancel(reason),
     });
   }
 
+  let wasmMostlyIn;
   let wasmArrived;
+  const wasmMostBytes = new Promise((resolve) => { wasmMostlyIn = resolve; });
   const wasmBytes = new Promise((resolve) => { wasmArrived = resolve; });
   loader.wasm = fetch(table.program.wasm, {credentials: 'same-origin'}).then((response) => {
     if (!response.ok) throw new Error(`${table.program.wasm}: HTTP ${response.status}`);
-    return new Response(countedBody(response, 'wasm', wasmArrived), {headers: {'Content-Type': 'application/wasm'}});
+    const body = countedWasm(response, wasmMostlyIn, wasmArrived);
+    return new Response(body, {headers: {'Content-Type': 'application/wasm'}});
   });
+  // A wasm that cannot come holds back no pack: page.js tells of it.
+  loader.wasm.catch(() => wasmMostlyIn());
 
   async function sha256(bytes) {
     // Only a secure context has crypto.subtle; elsewhere the length is
@@ -88,11 +101,12 @@
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
     const bytes = new Uint8Array(pack.bytes);
     let length = 0;
-    const reader = countedBody(response, pack.name).getReader();
+    const reader = response.body.getReader();
     for (let piece = await reader.read(); !piece.done; piece = await reader.read()) {
       if (length + piece.value.byteLength > pack.bytes) throw new Error('longer than it should be');
       bytes.set(piece.value, length);
       length += piece.value.byteLength;
+      counted(pack.name, piece.value.byteLength);
     }
     if (length !== pack.bytes) throw new Error(`cut short at ${length} of ${pack.bytes} bytes`);
     const digest = await sha256(bytes);
@@ -115,7 +129,7 @@
     }
   }
 
-  loader.first = fetchPack(table.packs[0]);
+  loader.first = wasmMostBytes.then(() => fetchPack(table.packs[0]));
 
   loader.start = async (onPack) => {
     await Promise.all([wasmBytes, loader.first]);

@@ -3,8 +3,8 @@
 //
 // Sets up the Module that Emscripten's code reads: the program's standard
 // output and error kept line by line, the program's wasm from packs.js,
-// the first pack and a replay named in the address put in the program's
-// file system before it starts and the other packs as they come, the bar
+// a replay named in the address put in the program's file system before
+// it starts and the packs as they come, the bar
 // of how much has arrived until the first frame and while a screen waits
 // for its files, the "tap to start" shown while the browser holds the
 // sound, a box naming what stopped a run that could not start or a pack
@@ -63,8 +63,16 @@
     const {arrived, total} = packs.received(waitingFor);
     bar.style.width = `${total ? (100 * arrived) / total : 100}%`;
   }
+  // Once a frame at most: pieces of a download come far more often, and on a
+  // phone's processor each restyle would come out of the first frame's time.
+  let progressShown = false;
   packs.onProgress = () => {
-    if (!loading.hidden) showProgress();
+    if (loading.hidden || progressShown) return;
+    progressShown = true;
+    requestAnimationFrame(() => {
+      progressShown = false;
+      showProgress();
+    });
   };
   packs.onLog = (line) => game.log.push(line);
   packs.onTrouble = (persisting) => {
@@ -113,6 +121,7 @@
       }
       return ready;
     },
+    firstFilesHere: () => arrived(packs.table.packs[0]),
     // A promise that the file is in the program's file system, or null
     // when no pack is bringing it.
     arrival: (file) => arrivals.get(file)?.promise ?? null,
@@ -172,13 +181,11 @@
         .catch((error) => showProblem(`the game could not be loaded: ${error.message}`));
       return {};
     },
+    // The program starts without the first pack, and launches the game on
+    // its first frame that finds it here (page_run.cpp).
     preRun: [() => {
       Module.FS.mkdir(assetRoot);
-      Module.addRunDependency('first pack');
-      packs.first.then((first) => {
-        install(first);
-        Module.removeRunDependency('first pack');
-      });
+      packs.first.then(install);
       runtimeStarted();
       const path = replayPath();
       if (path) fetchReplay(path);
