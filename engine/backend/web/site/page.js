@@ -32,6 +32,11 @@
   const start = document.getElementById('start');
   const problem = document.getElementById('problem');
   const assetRoot = '/assets';
+  if (!packs) {
+    const named = document.querySelector('script[src^="packs."]').getAttribute('src');
+    showProblem(`the game could not be loaded: ${named} did not arrive`);
+    return;
+  }
 
   const game = {
     output: [],
