@@ -12,7 +12,11 @@
 // playing offline once every pack is here.
 //
 // window.pedimora is what the page's own scripts (and tests) read:
-//   output, log     standard output (the trace, scene dumps) and error (the log), a line each
+//   output          standard output, a line each: the trace and scene dumps, kept whole,
+//                   which only the address asks for (trace=1, dump-scene); empty otherwise
+//   log             standard error (the log), its latest keptLogLines lines: ordinary play
+//                   logs on every touch move, for as long as the page is open
+//   loggedLines     how many lines the log has had in all
 //   exitCode        null while the game runs; the code once a run ended
 //   sceneJson()     the shown scene (scene_dump.h), parsed
 //   gameTime()      seconds of game time since launch
@@ -32,6 +36,9 @@
   const start = document.getElementById('start');
   const problem = document.getElementById('problem');
   const assetRoot = '/assets';
+  // A whole game logs about 650 lines; a finger moving on the home screen
+  // or a stage logs a line a frame.
+  const keptLogLines = 1000;
   if (!packs) {
     const named = document.querySelector('script[src^="packs."]').getAttribute('src');
     showProblem(`the game could not be loaded: ${named} did not arrive`);
@@ -41,6 +48,7 @@
   const game = {
     output: [],
     log: [],
+    loggedLines: 0,
     exitCode: null,
     soundHeld: false,
     storeSaves: 0,
@@ -57,6 +65,12 @@
   };
   window.pedimora = game;
 
+  function keepLog(line) {
+    if (game.log.length === keptLogLines) game.log.shift();
+    game.log.push(line);
+    ++game.loggedLines;
+  }
+
   function showProblem(text) {
     problem.textContent = text;
     problem.hidden = false;
@@ -71,7 +85,7 @@
   packs.onProgress = () => {
     if (!loading.hidden) showProgress();
   };
-  packs.onLog = (line) => game.log.push(line);
+  packs.onLog = keepLog;
   packs.onTrouble = (persisting) => {
     if (persisting) showProblem("the game's files could not be loaded: the page keeps trying");
     else problem.hidden = true;
@@ -149,7 +163,7 @@
       Module.FS.writeFile(path, new Uint8Array(bytes));
     }).catch((error) => {
       // The program starts anyway and says that it cannot read the file.
-      game.log.push(`page: the replay ${path} could not be fetched (${error.message})`);
+      keepLog(`page: the replay ${path} could not be fetched (${error.message})`);
     }).finally(() => Module.removeRunDependency('replay'));
   }
 
@@ -169,7 +183,7 @@
 
   window.Module = {
     print: (line) => game.output.push(line),
-    printErr: (line) => game.log.push(line),
+    printErr: keepLog,
     pedimoraFiles: files,
     instantiateWasm: (imports, receive) => {
       packs.wasm.then((response) => WebAssembly.instantiateStreaming(response, imports))
@@ -187,7 +201,7 @@
       runtimeStarted();
       const path = replayPath();
       if (path) fetchReplay(path);
-      else if (path === undefined) game.log.push('page: a replay must be a relative path of the site');
+      else if (path === undefined) keepLog('page: a replay must be a relative path of the site');
     }],
     onFirstFrame: () => {
       loading.hidden = true;
