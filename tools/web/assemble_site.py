@@ -11,7 +11,8 @@ Writes SITE_DIR as a static host serves it:
   service-worker.js      PAGE_DIR/service-worker.js.in with the list of every
                          other file and the build's version
   pedimora.HASH.js, pedimora.HASH.wasm (from PROGRAM_DIR), page.HASH.js,
-  packs.HASH.js (from PAGE_DIR), icons/icon-SIZE.HASH.png (from ICON_DIR)
+  packs.HASH.js, page.HASH.css (from PAGE_DIR), icons/icon-SIZE.HASH.png
+  (from ICON_DIR)
   packs/PACK.HASH.pack   the files of each pack of PACKS (assets/packs.txt)
                          one after the other, in the pack's order
 and beside each file that compresses, NAME.br and NAME.gz for a server to
@@ -42,7 +43,7 @@ MANIFEST = 'asset_manifest.tsv'
 WORKER = 'service-worker.js'
 COMPRESSED = ('.br', '.gz')
 # What gains from compression; PNG pictures are compressed already.
-COMPRESSIBLE = ('.html', '.js', '.wasm', '.pack', '.webmanifest', '.json')
+COMPRESSIBLE = ('.html', '.css', '.js', '.wasm', '.pack', '.webmanifest', '.json')
 
 
 def fail(message):
@@ -203,6 +204,7 @@ def assemble(args):
     names = {
         'PAGE_SCRIPT': site.add_hashed('page.js', read(os.path.join(args.page, 'page.js'))),
         'PACKS_SCRIPT': site.add_hashed('packs.js', read(os.path.join(args.page, 'packs.js'))),
+        'PAGE_STYLE': site.add_hashed('page.css', read(os.path.join(args.page, 'page.css'))),
         'PROGRAM_SCRIPT': table['program']['script'],
         'PROGRAM_WASM': table['program']['wasm'],
     }

@@ -27,6 +27,7 @@ import path from 'node:path';
 // script served with another type.
 const contentTypes = {
     '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.mjs': 'text/javascript; charset=utf-8',
     '.json': 'application/json',

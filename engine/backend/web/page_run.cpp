@@ -69,7 +69,7 @@ Platform PageRun::platform() {
     }
 
     platform.openLink = openLinkInNewTab;
-    platform.store = {webStorePath(), persistWebStore};
+    platform.store = webStore();
     platform.openAudio = [this](const std::string& assetRoot) -> std::unique_ptr<AudioDriver> {
         std::unique_ptr<WebAudioDriver> audio = WebAudioDriver::open(assetRoot);
         audio_ = audio.get();

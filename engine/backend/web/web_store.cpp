@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "engine/log.h"
-
 // Implemented in web_store.js; the strings are the caller's to free.
 extern "C" {
 char* pedimora_store_folder();
@@ -21,16 +19,10 @@ std::string take(char* text) {
 }
 }  // namespace
 
-std::string webStorePath() {
-    static bool told = false;
+Platform::Store webStore() {
     const std::string problem = take(pedimora_store_read_problem());
-    if (!problem.empty() && !told)
-        log("store: the browser's storage could not be read (%s); values last until the page closes",
-            problem.c_str());
-    told = true;
-    return take(pedimora_store_folder()) + "/store.txt";
+    if (!problem.empty()) return {"", {}, "the browser's storage could not be read (" + problem + ")"};
+    return {take(pedimora_store_folder()) + "/store.txt", [] { pedimora_store_persist(); }, ""};
 }
-
-void persistWebStore() { pedimora_store_persist(); }
 
 }  // namespace engine

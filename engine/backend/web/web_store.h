@@ -5,18 +5,19 @@
 // main() runs, so the store opens its file as from a disk, and is written
 // back after every flush, in the background: a reload, or a browser closed
 // and opened again, finds what was flushed. A browser that keeps nothing (a
-// private window of some browsers, storage turned off) leaves the store in
-// memory for the page's life; that is logged, and the game goes on.
+// private window of some browsers, storage turned off), fails to read the
+// folder in, or does not answer within a few seconds gives the store no
+// file: it keeps its values in memory for the page's life and logs why once,
+// the game goes on, and what IndexedDB holds is never written over by a
+// store that could not read it.
 #pragma once
 
-#include <string>
+#include "engine/backend/platform.h"
 
 namespace engine {
 
-// The store's file; logs, the first time, what reading the folder in from
-// IndexedDB found wrong.
-std::string webStorePath();
-// Writes the folder back to IndexedDB (for the store's after-write hook).
-void persistWebStore();
+// The store's place for the platform: its file and the hook that writes the
+// folder back to IndexedDB after each flush, or why there is none.
+Platform::Store webStore();
 
 }  // namespace engine

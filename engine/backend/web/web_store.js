@@ -4,20 +4,24 @@
 //
 // Before main() runs the folder is mounted and read in from IndexedDB (the
 // program's start waits for it), so the store opens its file as from a disk.
-// Each persist() writes the folder back; writes never overlap, and one asked
-// for while another runs follows it. Module.onStoreSaved() is called after
-// each write that reached IndexedDB.
+// A browser without IndexedDB, one whose reading fails, or one that does not
+// answer within answerSeconds leaves the store without a file (web_store.h):
+// an answer that comes later is let be. Each persist() writes the folder
+// back; writes never overlap, and one asked for while another runs follows
+// it. Module.onStoreSaved() is called after each write that reached
+// IndexedDB.
 
 mergeInto(LibraryManager.library, {
   $webStore__deps: ['$FS', '$IDBFS'],
   $webStore__postset: 'addOnPreRun(function() { webStore.readIn(); });',
   $webStore: {
     folder: '/store',
-    problem: '',      // what reading in found, told to the log once the program runs
+    // IndexedDB answers at once, or in a second on a phone busy starting
+    // up; a player should not wait longer for a game that can play without.
+    answerSeconds: 5,
+    problem: '',      // why the folder is not kept; '' once IndexedDB backs it
     writing: false,
     writeAgain: false,
-
-    kept: false,      // IndexedDB backs the folder
 
     // Emscripten's IDBFS aborts the whole program on a browser without
     // IndexedDB (storage turned off, some private windows): such a browser
@@ -30,12 +34,21 @@ mergeInto(LibraryManager.library, {
         webStore.problem = 'this browser has no IndexedDB';
         return;
       }
-      webStore.kept = true;
       FS.mount(IDBFS, {}, webStore.folder);
       addRunDependency('webStore');
-      FS.syncfs(true, function(error) {
-        if (error) webStore.problem = webStore.describe(error);
+      var answered = false;
+      var answer = function(problem) {
+        if (answered) return;
+        answered = true;
+        webStore.problem = problem;
         removeRunDependency('webStore');
+      };
+      var late = setTimeout(function() {
+        answer('it did not answer within ' + webStore.answerSeconds + ' s');
+      }, webStore.answerSeconds * 1000);
+      FS.syncfs(true, function(error) {
+        clearTimeout(late);
+        answer(error ? webStore.describe(error) : '');
       });
     },
 
@@ -44,7 +57,6 @@ mergeInto(LibraryManager.library, {
     },
 
     persist: function() {
-      if (!webStore.kept) return;
       if (webStore.writing) {
         webStore.writeAgain = true;
         return;

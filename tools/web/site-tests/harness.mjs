@@ -88,12 +88,19 @@ export function temporaryFolder(name) {
 // Opens the game with the query's options (trace=1 unless said otherwise;
 // `search` gives the whole query instead, for repeated options) and waits
 // for the line of its output `waitFor`, the first scene unless said
-// otherwise. Script errors on the page are kept in page.problems.
+// otherwise. Script errors on the page and whatever its Content Security
+// Policy refused are kept in page.problems.
 export async function openGame(context, url, query = {}, {waitFor = 'scene HelloWorld', search} = {}) {
     const page = await context.newPage();
     page.setDefaultTimeout(60_000);
     page.problems = [];
     page.on('pageerror', (error) => page.problems.push(String(error)));
+    page.on('console', (message) => {
+        if (/Content Security Policy|policy violation/.test(message.text())) page.problems.push(message.text());
+    });
+    await page.addInitScript(() => document.addEventListener('securitypolicyviolation', (event) => {
+        console.error(`policy violation: ${event.violatedDirective} refused ${event.blockedURI}`);
+    }));
     search ??= new URLSearchParams({trace: '1', ...query}).toString();
     await page.goto(`${url}index.html?${search}`);
     if (waitFor) await waitForOutput(page, waitFor);
@@ -201,12 +208,14 @@ export function runNative(args) {
 }
 
 // Compares two PNG pictures of the same size (Buffers) in the page, which
-// decodes them: the mean difference per channel (0..255) and the share of
-// pixels with a channel more than 48 apart. Null sizes when they differ.
+// decodes them from their bytes (its policy lets it fetch no data: URL):
+// the mean difference per channel (0..255) and the share of pixels with a
+// channel more than 48 apart. Null sizes when they differ.
 export async function comparePictures(page, first, second) {
     return page.evaluate(async ([a, b]) => {
         const decode = async (base64) => {
-            const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+            const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+            const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
             const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
             const context = canvas.getContext('2d');
             context.drawImage(bitmap, 0, 0);
@@ -235,7 +244,8 @@ export async function comparePictures(page, first, second) {
 // The colours of a PNG (a Buffer) at places given in its pixels.
 export async function pictureColours(page, png, places) {
     return page.evaluate(async ([base64, at]) => {
-        const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+        const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
         const context = canvas.getContext('2d');
         context.drawImage(bitmap, 0, 0);

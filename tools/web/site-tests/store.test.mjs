@@ -72,22 +72,33 @@ test('the store survives a reload and a restart of the browser', async () => {
     }
 });
 
-// A browser without IndexedDB (storage turned off) must not stop the game:
-// Emscripten's own IndexedDB file system aborts the program there.
-test('a browser that keeps no storage leaves the store in memory, logged, and the game plays', async () => {
-    const ownProfile = temporaryFolder('no-storage');
-    const browser = await launchPersistentBrowser(ownProfile.folder, {autoplay: true});
-    try {
-        await browser.addInitScript(() => {
-            Object.defineProperty(window, 'indexedDB', {get: () => undefined});
-        });
-        const page = await openGame(browser, server.url);
-        const log = await page.evaluate(() => window.pedimora.log);
-        assert.ok(log.some((line) => line.startsWith("store: the browser's storage could not be read")), log.join('\n'));
-        await page.waitForTimeout(500);
-        assert.deepEqual(page.problems, []);
-    } finally {
-        await browser.close();
-        ownProfile.remove();
-    }
-});
+// A browser without IndexedDB (storage turned off), or one whose IndexedDB
+// never answers (it happens after some browsers' updates until they are
+// restarted), must not stop the game: Emscripten's own IndexedDB file system
+// aborts the program on the first and waits for ever on the second. The
+// store lives in memory instead, which the log and the trace say.
+const brokenStorages = [
+    {name: 'has no IndexedDB', breakIt: () => Object.defineProperty(window, 'indexedDB', {get: () => undefined})},
+    // A request whose success and error never come.
+    {name: 'never answers the IndexedDB open', breakIt: () => { IDBFactory.prototype.open = () => ({}); }},
+];
+for (const {name, breakIt} of brokenStorages) {
+    test(`a browser that ${name} leaves the store in memory, logged, and the game plays`, async () => {
+        const ownProfile = temporaryFolder('no-storage');
+        const browser = await launchPersistentBrowser(ownProfile.folder, {autoplay: true});
+        try {
+            await browser.addInitScript(breakIt);
+            const page = await openGame(browser, server.url, {}, {waitFor: 'store-unkept'});
+            const game = await page.evaluate(() => ({log: window.pedimora.log, output: window.pedimora.output}));
+            const told = game.log.filter((line) => line.startsWith("store: the browser's storage could not be read"));
+            assert.equal(told.length, 1, game.log.join('\n'));
+            assert.match(told[0], /nothing will be kept/);
+            assert.ok(!game.output.some((line) => line.endsWith(' store-flush')), 'no flush claims to keep anything');
+            assert.ok(game.output.some((line) => line.endsWith(' scene HelloWorld')));
+            assert.deepEqual(page.problems, []);
+        } finally {
+            await browser.close();
+            ownProfile.remove();
+        }
+    });
+}

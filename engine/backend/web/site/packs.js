@@ -11,7 +11,8 @@
 // allows and none slows the first. Every pack is checked against the table
 // (its length and SHA-256); one that fails, is refused or arrives damaged is
 // fetched again, sooner at first and then every few seconds, for as long as
-// the page is open.
+// the page is open. A script of the page that does not arrive is named in
+// the problem box.
 //
 // window.pedimoraPacks, for page.js:
 //   table                  the site's table
@@ -30,6 +31,16 @@
   // the last. A pack that failed this many times is the player's to know.
   const retryDelays = [500, 1000, 2000, 4000, 8000];
   const troubleAfter = 3;
+
+  // A script of the page that does not arrive would leave a black page:
+  // this one runs first, so it watches for the others (page.js tells of a
+  // packs.js that did not come) and says so in the page's problem box.
+  window.addEventListener('error', (event) => {
+    if (!(event.target instanceof HTMLScriptElement)) return;
+    const problem = document.getElementById('problem');
+    problem.textContent = `the game could not be loaded: ${event.target.getAttribute('src')} did not arrive`;
+    problem.hidden = false;
+  }, true);
 
   const loader = {
     table,
@@ -79,12 +90,15 @@
   let wasmArrived;
   const wasmMostBytes = new Promise((resolve) => { wasmMostlyIn = resolve; });
   const wasmBytes = new Promise((resolve) => { wasmArrived = resolve; });
-  loader.wasm = fetch(table.program.wasm, {credentials: 'same-origin'}).then((response) => {
+  loader.wasm = fetch(table.program.wasm, {credentials: 'same-origin'}).catch((error) => {
+    throw new Error(`${table.program.wasm}: ${error.message}`);
+  }).then((response) => {
     if (!response.ok) throw new Error(`${table.program.wasm}: HTTP ${response.status}`);
     const body = countedWasm(response, wasmMostlyIn, wasmArrived);
     return new Response(body, {headers: {'Content-Type': 'application/wasm'}});
   });
-  // A wasm that cannot come holds back no pack: page.js tells of it.
+  // A failure is page.js's to tell, once the program asks for the wasm (it
+  // may well have come before); it holds back no pack.
   loader.wasm.catch(() => wasmMostlyIn());
 
   async function sha256(bytes) {

@@ -12,7 +12,11 @@
 // playing offline once every pack is here.
 //
 // window.pedimora is what the page's own scripts (and tests) read:
-//   output, log     standard output (the trace, scene dumps) and error (the log), a line each
+//   output          standard output, a line each: the trace and scene dumps, kept whole,
+//                   which only the address asks for (trace=1, dump-scene); empty otherwise
+//   log             standard error (the log), its latest keptLogLines lines: ordinary play
+//                   logs on every touch move, for as long as the page is open
+//   loggedLines     how many lines the log has had in all
 //   exitCode        null while the game runs; the code once a run ended
 //   sceneJson()     the shown scene (scene_dump.h), parsed
 //   gameTime()      seconds of game time since launch
@@ -32,10 +36,19 @@
   const start = document.getElementById('start');
   const problem = document.getElementById('problem');
   const assetRoot = '/assets';
+  // A whole game logs about 650 lines; a finger moving on the home screen
+  // or a stage logs a line a frame.
+  const keptLogLines = 1000;
+  if (!packs) {
+    const named = document.querySelector('script[src^="packs."]').getAttribute('src');
+    showProblem(`the game could not be loaded: ${named} did not arrive`);
+    return;
+  }
 
   const game = {
     output: [],
     log: [],
+    loggedLines: 0,
     exitCode: null,
     soundHeld: false,
     storeSaves: 0,
@@ -51,6 +64,12 @@
     audioStatus: () => (Module.pedimoraAudio ? Module.pedimoraAudio.status() : null),
   };
   window.pedimora = game;
+
+  function keepLog(line) {
+    if (game.log.length === keptLogLines) game.log.shift();
+    game.log.push(line);
+    ++game.loggedLines;
+  }
 
   function showProblem(text) {
     problem.textContent = text;
@@ -74,7 +93,7 @@
       showProgress();
     });
   };
-  packs.onLog = (line) => game.log.push(line);
+  packs.onLog = keepLog;
   packs.onTrouble = (persisting) => {
     if (persisting) showProblem("the game's files could not be loaded: the page keeps trying");
     else problem.hidden = true;
@@ -153,7 +172,7 @@
       Module.FS.writeFile(path, new Uint8Array(bytes));
     }).catch((error) => {
       // The program starts anyway and says that it cannot read the file.
-      game.log.push(`page: the replay ${path} could not be fetched (${error.message})`);
+      keepLog(`page: the replay ${path} could not be fetched (${error.message})`);
     }).finally(() => Module.removeRunDependency('replay'));
   }
 
@@ -173,7 +192,7 @@
 
   window.Module = {
     print: (line) => game.output.push(line),
-    printErr: (line) => game.log.push(line),
+    printErr: keepLog,
     pedimoraFiles: files,
     instantiateWasm: (imports, receive) => {
       packs.wasm.then((response) => WebAssembly.instantiateStreaming(response, imports))
@@ -189,7 +208,7 @@
       runtimeStarted();
       const path = replayPath();
       if (path) fetchReplay(path);
-      else if (path === undefined) game.log.push('page: a replay must be a relative path of the site');
+      else if (path === undefined) keepLog('page: a replay must be a relative path of the site');
     }],
     onFirstFrame: () => {
       loading.hidden = true;
