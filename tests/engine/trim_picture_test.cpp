@@ -31,6 +31,17 @@ engine::Image pictureWithBlock(int x0, int y0, int x1, int y1) {
     return image;
 }
 
+// Saves the picture as folder/drawn.png and runs the tool on it, which
+// writes folder/kept.png and folder/kept.trim; true when it succeeded.
+::testing::AssertionResult trim(const TemporaryFolder& folder, const engine::Image& whole, const char* scale = "") {
+    std::string error;
+    if (!engine::savePng(folder.file("drawn.png"), whole, &error)) return ::testing::AssertionFailure() << error;
+    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
+                                folder.file("kept.png") + " " + folder.file("kept.trim") + " " + scale;
+    if (std::system(command.c_str()) != 0) return ::testing::AssertionFailure() << command << " failed";
+    return ::testing::AssertionSuccess();
+}
+
 struct TrimCase {
     const char* name;
     int x0, y0, x1, y1;          // the visible block
@@ -45,12 +56,9 @@ TEST_P(TrimPicture, KeepsTheVisiblePartAndSaysWhereItLies) {
     const TrimCase& c = GetParam();
     TemporaryFolder folder;
     const engine::Image whole = pictureWithBlock(c.x0, c.y0, c.x1, c.y1);
-    std::string error;
-    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), whole, &error)) << error;
-    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
-                                folder.file("kept.png") + " " + folder.file("kept.trim");
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(trim(folder, whole));
 
+    std::string error;
     const engine::PixelRect& at = c.expected;
     EXPECT_EQ(fileContents(folder.file("kept.trim")),
               "20 10 " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.width) +
@@ -98,11 +106,7 @@ TEST(TrimPictureParts, AreTheRunsOfCellsThatShowAndOfThoseThatHide) {
         for (int x = 0; x < 33; ++x) paint(x, y);
     paint(44, 44);
     TemporaryFolder folder;
-    std::string error;
-    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), whole, &error)) << error;
-    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
-                                folder.file("kept.png") + " " + folder.file("kept.trim");
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(trim(folder, whole));
     EXPECT_EQ(fileContents(folder.file("kept.trim")), "48 48 0 0 46 46\n0,0,46,32 32,32,14,14\n0,0,32,16\n");
 }
 
@@ -110,11 +114,8 @@ TEST(TrimPictureParts, AreTheRunsOfCellsThatShowAndOfThoseThatHide) {
 // picture's pixels: twice the drawing's, the cells half as many of its own.
 TEST(TrimPictureParts, OfAPictureDrawnAtHalfItsSizeAreInItsOwnPixels) {
     TemporaryFolder folder;
+    ASSERT_TRUE(trim(folder, pictureWithBlock(5, 3, 9, 6), "2"));
     std::string error;
-    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), pictureWithBlock(5, 3, 9, 6), &error)) << error;
-    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
-                                folder.file("kept.png") + " " + folder.file("kept.trim") + " 2";
-    ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(fileContents(folder.file("kept.trim")), "40 20 8 4 12 10\n8,4,12,10\n-\n");
     engine::PictureHeader header;
     ASSERT_TRUE(engine::readPictureHeader(folder.file("kept.png"), &header, &error)) << error;
@@ -149,11 +150,8 @@ TEST_P(TrimPictureColours, AreKeptAsAPaletteWhereOneHoldsThem) {
         p[3] = static_cast<std::uint8_t>(255 - colour % 3);
     }
     TemporaryFolder folder;
+    ASSERT_TRUE(trim(folder, whole));
     std::string error;
-    ASSERT_TRUE(engine::savePng(folder.file("drawn.png"), whole, &error)) << error;
-    const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
-                                folder.file("kept.png") + " " + folder.file("kept.trim");
-    ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string bytes = fileContents(folder.file("kept.png"));
     ASSERT_GT(bytes.size(), 26u);
     EXPECT_EQ(bytes[25], c.colourType);
