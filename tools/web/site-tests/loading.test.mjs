@@ -12,8 +12,9 @@ import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {startStaticServer} from '../static-server.mjs';
 import {
-    TouchScreen, centre, designToPage, launchPersistentBrowser, openGame, phone, replaysDir, runNative, sceneNode,
-    siteAndBrowser, siteDir, siteTable, temporaryFolder, waitForExit, waitForOutput, withoutWaits,
+    TouchScreen, centre, designToPage, launchBrowser, launchPersistentBrowser, openGame, phone, readQuietly,
+    replaysDir, runNative, sceneNode, siteAndBrowser, siteDir, siteTable, temporaryFolder, waitForExit, waitForOutput,
+    waitUntil, withoutWaits,
 } from './harness.mjs';
 import {phoneProfile} from '../phone-profile.mjs';
 
@@ -45,6 +46,27 @@ test('on a phone network the first frame comes before the later packs', async ()
     assert.ok(arrived.length < table.packs.length, `every pack came before the first frame: ${arrived}`);
     assert.equal(await page.evaluate(() => document.getElementById('loading').hidden), true);
     await context.close();
+});
+
+// The browser holds the sound from the start, before the first pack has
+// come: its cover, with its words, waits for the game's first frame.
+test('until the first frame only the sky and the bar show, though the sound is held', async () => {
+    const browser = await launchBrowser();
+    try {
+        const context = await browser.newContext(phone);
+        const releaseHome = await holdPack(context, 'home');
+        const page = await openGame(context, site.server.url, {}, {waitFor: null});
+        await waitUntil(() => readQuietly(page, 'window.pedimora.soundHeld'), 'the sound is held');
+        const shown = () => readQuietly(page, `['loading', 'start'].map((id) => !document.getElementById(id).hidden)`);
+        assert.deepEqual(await shown(), [true, false], 'the bar, and no cover');
+        releaseHome();
+        await waitUntil(() => readQuietly(page, 'performance.getEntriesByName("pedimora-first-frame").length > 0'),
+            'the first frame');
+        const running = await readQuietly(page, 'window.pedimora.audioStatus().state === "running"');
+        assert.deepEqual(await shown(), [false, !running], 'the cover over the game while the sound is held');
+    } finally {
+        await browser.close();
+    }
 });
 
 // The replay taps play at once and a leg as soon as the legs show: the game

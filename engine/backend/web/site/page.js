@@ -190,6 +190,8 @@
       .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready).then(() => true)
     : Promise.resolve(false);
 
+  let firstFrameShown = false;
+  let soundStarted = false;
   window.Module = {
     print: (line) => game.output.push(line),
     printErr: keepLog,
@@ -212,17 +214,24 @@
     }],
     onFirstFrame: () => {
       loading.hidden = true;
+      firstFrameShown = true;
+      start.hidden = !game.soundHeld || soundStarted;
       performance.mark('pedimora-first-frame');
       const icon = document.createElement('link');
       icon.rel = 'icon';
       icon.href = document.querySelector('meta[name="tab-icon"]').content;
       document.head.append(icon);
     },
+    // The sound is known to be held while the first pack may still be
+    // coming: the cover waits for the first frame, over the game it starts.
     onSoundHeld: () => {
       game.soundHeld = true;
-      start.hidden = false;
+      start.hidden = !firstFrameShown;
     },
-    onSoundStarted: () => { start.hidden = true; },
+    onSoundStarted: () => {
+      soundStarted = true;
+      start.hidden = true;
+    },
     onStoreSaved: () => { ++game.storeSaves; },
     onFinished: (exitCode) => {
       game.exitCode = exitCode;
