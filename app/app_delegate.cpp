@@ -32,6 +32,4 @@ void AppDelegate::willEnterForeground() {
     Director::current()->audio().resumeBackgroundMusic();
 }
 
-void AppDelegate::initContextAttributes() {
-    View::setContextAttributes({8, 8, 8, 8, 24, 8});
-}
+void AppDelegate::initContextAttributes() { View::setContextAttributes({8, 8, 8, 8, 24, 8}); }

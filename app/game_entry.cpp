@@ -32,7 +32,8 @@ std::optional<bridge::DesktopBridge> sharingBridge(const engine::RunOptions& opt
 }  // namespace
 
 int refuseOptions(const std::string& error) {
-    std::fprintf(stderr, "pedimora: %s\n%s", engine::printableLine(error).c_str(), engine::usageText().c_str());
+    std::fprintf(stderr, "pedimora: %s\n%s", engine::printableLine(error).c_str(),
+                 engine::usageText().c_str());
     return 2;
 }
 

@@ -5,7 +5,9 @@
 #include "engine/backend/sdl/window_module.h"
 
 int main(int argc, char** argv) {
-    return playGame({argv, argv + argc}, [](const engine::RunOptions& options, const engine::StartUpHook& startUp) {
-        return options.headless ? engine::runHeadless(options, startUp) : engine::runInWindow(options, startUp);
-    });
+    return playGame({argv, argv + argc},
+                    [](const engine::RunOptions& options, const engine::StartUpHook& startUp) {
+                        return options.headless ? engine::runHeadless(options, startUp)
+                                                : engine::runInWindow(options, startUp);
+                    });
 }

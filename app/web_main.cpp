@@ -46,12 +46,12 @@ int main() {
     // A run that started tells the page itself when it ends; one that did
     // not (--help, a bad option, no WebGL) has ended already.
     bool started = false;
-    const int exitCode = playGame(arguments, [&started](const engine::RunOptions& options,
-                                                        const engine::StartUpHook& startUp) {
-        const int code = engine::runInPage(options, startUp);
-        started = code == 0;
-        return code;
-    });
+    const int exitCode = playGame(
+        arguments, [&started](const engine::RunOptions& options, const engine::StartUpHook& startUp) {
+            const int code = engine::runInPage(options, startUp);
+            started = code == 0;
+            return code;
+        });
     if (!started) engine::tellPageFinished(exitCode);
     return exitCode;
 }

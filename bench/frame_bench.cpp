@@ -62,9 +62,10 @@ struct BusyScene {
             Sprite* sprite = scene->addChild(Sprite::create(pictures[i % 50 == 0 ? 1 : 0]));
             sprite->setScale(i % 50 == 0 ? 0.1f : 0.3f);
             sprite->setPosition({static_cast<float>((i * 37) % 768), static_cast<float>((i * 91) % 1024)});
-            sprite->runAction(repeatForever(sequence(easeBackOut(moveBy(0.7, {20, 10})), moveBy(0.7, {-20, -10}))));
-            sprite->runAction(repeatForever(sequence(rotateBy(0.5, 10), rotateTo(0.5, 0), fadeTo(0.3, 200),
-                                                     fadeTo(0.3, 255))));
+            sprite->runAction(
+                repeatForever(sequence(easeBackOut(moveBy(0.7, {20, 10})), moveBy(0.7, {-20, -10}))));
+            sprite->runAction(repeatForever(
+                sequence(rotateBy(0.5, 10), rotateTo(0.5, 0), fadeTo(0.3, 200), fadeTo(0.3, 255))));
         }
         scene->addChild(ParticleSystem::create(fountain(250)), 10);
         scene->addChild(ParticleSystem::create(fountain(520)), 10);
@@ -144,7 +145,8 @@ void DrawFrameRaw(benchmark::State& state) {
         SDL_Surface* picture = wholePicture(*batch.texture);
         SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, picture);
         SDL_FreeSurface(picture);
-        SDL_SetTextureBlendMode(t, batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t,
+                                batch.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         textures[batch.texture] = t;
     }
     for (auto _ : state) {
@@ -152,8 +154,8 @@ void DrawFrameRaw(benchmark::State& state) {
         SDL_RenderClear(renderer);
         for (const DrawList::Batch& batch : drawList.batches())
             SDL_RenderGeometry(renderer, batch.texture ? textures[batch.texture] : nullptr,
-                               &vertices[batch.firstVertex], static_cast<int>(batch.quadCount * 4), indices.data(),
-                               static_cast<int>(batch.quadCount * 6));
+                               &vertices[batch.firstVertex], static_cast<int>(batch.quadCount * 4),
+                               indices.data(), static_cast<int>(batch.quadCount * 6));
         SDL_RenderFlush(renderer);
     }
     for (auto& [texture, sdlTexture] : textures) SDL_DestroyTexture(sdlTexture);

@@ -52,8 +52,9 @@ void ActionManager::update(double dt) {
 void ActionManager::compact() {
     if (removed_ == 0) return;
     removed_ = 0;
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [](const Running& r) { return r.removed; }),
-                   running_.end());
+    running_.erase(
+        std::remove_if(running_.begin(), running_.end(), [](const Running& r) { return r.removed; }),
+        running_.end());
 }
 
 }  // namespace engine

@@ -91,9 +91,7 @@ public:
         if (turn_ < -180) turn_ += 360;
         from_ = degrees_ - turn_;
     }
-    void update(double t) override {
-        target_->setRotation(static_cast<float>(from_ + turn_ * t));
-    }
+    void update(double t) override { target_->setRotation(static_cast<float>(from_ + turn_ * t)); }
 
 private:
     float degrees_, from_ = 0, turn_ = 0;
@@ -148,8 +146,7 @@ private:
 
 class Callback final : public IntervalAction {
 public:
-    explicit Callback(std::function<void()> function)
-        : IntervalAction(0), function_(std::move(function)) {}
+    explicit Callback(std::function<void()> function) : IntervalAction(0), function_(std::move(function)) {}
     void update(double) override { function_(); }
 
 private:
@@ -276,9 +273,7 @@ public:
         return dt;
     }
     bool isDone() const override { return times_ >= 0 && rounds_ >= times_; }
-    double duration() const override {
-        return times_ < 0 ? kForever : action_->duration() * times_;
-    }
+    double duration() const override { return times_ < 0 ? kForever : action_->duration() * times_; }
 
 private:
     ActionPtr action_;
@@ -327,9 +322,7 @@ IntervalActionPtr easeBackInOut(IntervalActionPtr action) {
 ActionPtr sequenceOf(std::vector<ActionPtr> actions) {
     return std::make_unique<Sequence>(std::move(actions));
 }
-ActionPtr spawnOf(std::vector<ActionPtr> actions) {
-    return std::make_unique<Spawn>(std::move(actions));
-}
+ActionPtr spawnOf(std::vector<ActionPtr> actions) { return std::make_unique<Spawn>(std::move(actions)); }
 ActionPtr repeat(ActionPtr action, int times) {
     return std::make_unique<Repeat>(std::move(action), std::max(0, times));
 }

@@ -21,8 +21,9 @@ Director::Director(DirectorSettings settings)
       textureCache_(settings.assetRoot),
       particleConfigs_(settings.assetRoot),
       audio_(orSilent(std::move(settings.audioDriver))),
-      store_(settings.storeUnkept.empty() ? KeyValueStore(settings.storePath, std::move(settings.storeWritten))
-                                          : KeyValueStore::unkept(settings.storeUnkept)),
+      store_(settings.storeUnkept.empty()
+                 ? KeyValueStore(settings.storePath, std::move(settings.storeWritten))
+                 : KeyValueStore::unkept(settings.storeUnkept)),
       random_(settings.seed),
       sceneReady_(std::move(settings.sceneReady)) {
     currentDirector = this;

@@ -155,7 +155,8 @@ void DrawList::addCorners(const Texture* texture, BlendMode blend, const Vertex*
         bottom = std::min(bottom, corner->position.y);
         top = std::max(top, corner->position.y);
     }
-    if (right <= clip_.minX() || left >= clip_.maxX() || top <= clip_.minY() || bottom >= clip_.maxY()) return;
+    if (right <= clip_.minX() || left >= clip_.maxX() || top <= clip_.minY() || bottom >= clip_.maxY())
+        return;
     // Nothing to see: a quad scaled to nothing, or wholly transparent (which
     // both blend modes leave the frame as it was).
     if (right == left || top == bottom) return;

@@ -21,8 +21,6 @@ double easeBackInOutCurve(double t) {
     return u * u * ((kOvershootInOut + 1) * u + kOvershootInOut) / 2 + 1;
 }
 
-double easeOutCurve(double t) {
-    return t * (2 - t);
-}
+double easeOutCurve(double t) { return t * (2 - t); }
 
 }  // namespace engine

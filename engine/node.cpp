@@ -44,15 +44,16 @@ std::vector<Node*> Node::children() const {
 }
 
 AffineTransform Node::nodeToParentTransform() const {
-    const Vec2 anchorInPoints = ignoresAnchor_ ? Vec2() : Vec2(anchor_.x * contentSize_.width,
-                                                               anchor_.y * contentSize_.height);
+    const Vec2 anchorInPoints =
+        ignoresAnchor_ ? Vec2() : Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
     return AffineTransform::translation(position_) * AffineTransform::rotation(rotation_) *
            AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(Vec2() - anchorInPoints);
 }
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform transform = nodeToParentTransform();
-    for (const Node* p = parent_; p != nullptr; p = p->parent_) transform = p->nodeToParentTransform() * transform;
+    for (const Node* p = parent_; p != nullptr; p = p->parent_)
+        transform = p->nodeToParentTransform() * transform;
     return transform;
 }
 

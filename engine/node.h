@@ -68,7 +68,10 @@ public:
     void setContentSize(Size size) { contentSize_ = size; }
     Size contentSize() const { return contentSize_; }
     void setScale(float scale) { scaleX_ = scaleY_ = scale; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float sx) { scaleX_ = sx; }
     void setScaleY(float sy) { scaleY_ = sy; }
     float scaleX() const { return scaleX_; }
@@ -108,7 +111,9 @@ public:
     }
     bool isScheduled(const CallKey& key) const;
     template <class T>
-    bool isScheduled(void (T::*method)(float)) const { return isScheduled(CallKey::of(method)); }
+    bool isScheduled(void (T::*method)(float)) const {
+        return isScheduled(CallKey::of(method));
+    }
 
     // --- life in the running scene ---------------------------------------
     // Called when the node (with its subtree) joins / leaves the running

@@ -80,8 +80,8 @@ bool readWhole(const PropertyListValue& file, const std::string& key, int lowest
     double number = *whole;
     if (!readNumber(file, key, &number, error)) return false;
     if (number != std::floor(number) || number < lowest || number > highest) {
-        *error = key + " must be a whole number from " + std::to_string(lowest) + " to " +
-                 std::to_string(highest);
+        *error =
+            key + " must be a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
         return false;
     }
     *whole = static_cast<int>(number);
@@ -139,7 +139,8 @@ bool configFrom(const PropertyListValue& file, ParticleConfig* config, std::stri
 
 float effectiveEmissionRate(const ParticleConfig& config) {
     if (config.emissionRate > 0) return config.emissionRate;
-    return config.particleLifespan > 0 ? static_cast<float>(config.maxParticles) / config.particleLifespan : 0;
+    return config.particleLifespan > 0 ? static_cast<float>(config.maxParticles) / config.particleLifespan
+                                       : 0;
 }
 
 bool isAdditiveBlend(const ParticleConfig& config) { return config.blendFuncDestination == 1; }

@@ -33,19 +33,20 @@ enum class ParticleEmitterType {
 
 enum class ParticlePositionType {
     Free = 0,      // once emitted, particles stay put in the world when the emitter or its parents move
-    Relative = 1,  // particles stay put in the emitter's parent: moving the emitter leaves them, moving the parent carries them
+    Relative = 1,  // particles stay put in the emitter's parent: moving the emitter leaves them, moving the
+                   // parent carries them
     Grouped = 2,   // particles move, turn and scale with the emitter
 };
 
 struct ParticleConfig {
     // --- emission ---------------------------------------------------------
-    int maxParticles = 100;     // particles alive at once; 0 emits nothing
-    float duration = -1;        // seconds of emission, then it stops; -1 = forever
-    float emissionRate = 0;     // particles per second; 0 = maxParticles / particleLifespan
-    Vec2 sourcePosition;        // points (sourcePositionx/y); where the system is placed at first
+    int maxParticles = 100;       // particles alive at once; 0 emits nothing
+    float duration = -1;          // seconds of emission, then it stops; -1 = forever
+    float emissionRate = 0;       // particles per second; 0 = maxParticles / particleLifespan
+    Vec2 sourcePosition;          // points (sourcePositionx/y); where the system is placed at first
     Vec2 sourcePositionVariance;  // points, +- per axis (sourcePositionVariancex/y); gravity mode only
-    float angle = 0;            // degrees, direction of flight (gravity) or start angle (radius)
-    float angleVariance = 0;    // degrees, +-
+    float angle = 0;              // degrees, direction of flight (gravity) or start angle (radius)
+    float angleVariance = 0;      // degrees, +-
 
     ParticleEmitterType emitterType = ParticleEmitterType::Gravity;
     ParticlePositionType positionType = ParticlePositionType::Free;
@@ -68,20 +69,20 @@ struct ParticleConfig {
     float rotatePerSecondVariance = 0;  // degrees/s, +-
 
     // --- each particle's life ---------------------------------------------
-    float particleLifespan = 1;          // seconds
-    float particleLifespanVariance = 0;  // seconds, +-
-    ParticleColor startColor;                     // 0..1 (startColorRed/Green/Blue/Alpha)
-    ParticleColor startColorVariance{0, 0, 0, 0};  // 0..1, +- (startColorVarianceRed/...)
-    ParticleColor finishColor;                     // 0..1 (finishColorRed/...)
+    float particleLifespan = 1;                     // seconds
+    float particleLifespanVariance = 0;             // seconds, +-
+    ParticleColor startColor;                       // 0..1 (startColorRed/Green/Blue/Alpha)
+    ParticleColor startColorVariance{0, 0, 0, 0};   // 0..1, +- (startColorVarianceRed/...)
+    ParticleColor finishColor;                      // 0..1 (finishColorRed/...)
     ParticleColor finishColorVariance{0, 0, 0, 0};  // 0..1, +- (finishColorVarianceRed/...)
-    float startParticleSize = 16;          // points, side of the particle's square
-    float startParticleSizeVariance = 0;   // points, +-
-    float finishParticleSize = -1;         // points; -1 = keep the start size
-    float finishParticleSizeVariance = 0;  // points, +-
-    float rotationStart = 0;               // degrees clockwise, spin at birth
-    float rotationStartVariance = 0;       // degrees, +-
-    float rotationEnd = 0;                 // degrees clockwise, spin at death
-    float rotationEndVariance = 0;         // degrees, +-
+    float startParticleSize = 16;                   // points, side of the particle's square
+    float startParticleSizeVariance = 0;            // points, +-
+    float finishParticleSize = -1;                  // points; -1 = keep the start size
+    float finishParticleSizeVariance = 0;           // points, +-
+    float rotationStart = 0;                        // degrees clockwise, spin at birth
+    float rotationStartVariance = 0;                // degrees, +-
+    float rotationEnd = 0;                          // degrees clockwise, spin at death
+    float rotationEndVariance = 0;                  // degrees, +-
 
     // --- drawing ------------------------------------------------------------
     // OpenGL blend factors as the file gives them: 0 ZERO, 1 ONE, 770

@@ -141,19 +141,24 @@ void ParticleSystem::emit(float dt) {
 
 AffineTransform ParticleSystem::birthFrame() const {
     switch (config_.positionType) {
-        case ParticlePositionType::Free: return nodeToWorldTransform();
-        case ParticlePositionType::Relative: return nodeToParentTransform();
-        case ParticlePositionType::Grouped: break;
+        case ParticlePositionType::Free:
+            return nodeToWorldTransform();
+        case ParticlePositionType::Relative:
+            return nodeToParentTransform();
+        case ParticlePositionType::Grouped:
+            break;
     }
     return AffineTransform::identity();
 }
 
 AffineTransform ParticleSystem::livingSpaceToWorld(const AffineTransform& nodeToWorld) const {
     switch (config_.positionType) {
-        case ParticlePositionType::Free: break;
+        case ParticlePositionType::Free:
+            break;
         case ParticlePositionType::Relative:
             return parent() ? parent()->nodeToWorldTransform() : AffineTransform::identity();
-        case ParticlePositionType::Grouped: return nodeToWorld;
+        case ParticlePositionType::Grouped:
+            return nodeToWorld;
     }
     return AffineTransform::identity();
 }
@@ -201,7 +206,8 @@ void ParticleSystem::draw(DrawList& drawList, const AffineTransform& nodeToWorld
     const BlendMode blend = isAdditiveBlend(config_) ? BlendMode::Additive : BlendMode::Alpha;
     const float opacityScale = opacity() / 255.0f;
     for (const Particle& p : particles_) {
-        const AffineTransform toWorld = spaceToWorld * p.birthFrame * AffineTransform::translation(p.position) *
+        const AffineTransform toWorld = spaceToWorld * p.birthFrame *
+                                        AffineTransform::translation(p.position) *
                                         AffineTransform::rotation(p.rotation);
         const float half = p.size / 2;
         const Color color{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),

@@ -100,8 +100,8 @@ private:
     std::shared_ptr<const Texture> texture_;
     std::vector<Particle> particles_;
     bool active_;
-    double emissionTime_ = 0;   // seconds emitted so far, up to the duration
-    double particlesDue_ = 0;   // emitted or skipped (when full) so far
+    double emissionTime_ = 0;  // seconds emitted so far, up to the duration
+    double particlesDue_ = 0;  // emitted or skipped (when full) so far
 };
 
 }  // namespace engine

@@ -31,7 +31,8 @@ bool readNumber(const XMLElement& element, bool integer, double* number, std::st
     const char* text = textOf(element);
     char* rest = nullptr;
     errno = 0;
-    const double value = integer ? static_cast<double>(std::strtoll(text, &rest, 10)) : std::strtod(text, &rest);
+    const double value =
+        integer ? static_cast<double>(std::strtoll(text, &rest, 10)) : std::strtod(text, &rest);
     if (rest == text || !onlyBlanksFrom(rest) || errno == ERANGE || !std::isfinite(value)) {
         *error = std::string("<") + element.Name() + "> holds \"" + text + "\", not a number";
         return false;
@@ -92,7 +93,8 @@ bool readValue(const XMLElement& element, PropertyListValue* value, std::string*
         value->number = name[0] == 't' ? 1 : 0;
         return true;
     }
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "data") == 0 || std::strcmp(name, "date") == 0) {
+    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "data") == 0 ||
+        std::strcmp(name, "date") == 0) {
         value->type = Type::String;
         value->text = textOf(element);
         return true;

@@ -21,7 +21,7 @@ struct PropertyListValue {
     enum class Type { String, Real, Integer, Boolean, Array, Dictionary };
 
     Type type = Type::String;
-    std::string text;  // String (and <data>, <date>)
+    std::string text;   // String (and <data>, <date>)
     double number = 0;  // Real and Integer; Boolean as 1 or 0
     // Array: its items. Dictionary: its values, keys[i] naming children[i],
     // in file order.

@@ -26,11 +26,11 @@ public:
     static constexpr std::size_t kRememberedEffects = 1000;
 
     struct Music {
-        std::string file;   // empty until music is started
+        std::string file;  // empty until music is started
         bool loop = false;
         float volume = 0;
         bool paused = false;
-        int starts = 0;     // how often music was started from its beginning
+        int starts = 0;  // how often music was started from its beginning
     };
     struct Effect {
         SoundId id;

@@ -22,10 +22,14 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 
 bool parsePhase(const std::string& word, TouchPhase* phase) {
-    if (word == "down") *phase = TouchPhase::Began;
-    else if (word == "move") *phase = TouchPhase::Moved;
-    else if (word == "up") *phase = TouchPhase::Ended;
-    else return false;
+    if (word == "down")
+        *phase = TouchPhase::Began;
+    else if (word == "move")
+        *phase = TouchPhase::Moved;
+    else if (word == "up")
+        *phase = TouchPhase::Ended;
+    else
+        return false;
     return true;
 }
 
@@ -56,10 +60,13 @@ std::string shortestNumber(float value) {
 
 const char* phaseWord(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "down";
-        case TouchPhase::Moved: return "move";
+        case TouchPhase::Began:
+            return "down";
+        case TouchPhase::Moved:
+            return "move";
         case TouchPhase::Ended:
-        case TouchPhase::Cancelled: return "up";
+        case TouchPhase::Cancelled:
+            return "up";
     }
     return "up";
 }
@@ -78,7 +85,8 @@ bool parseReplay(std::istream& in, std::vector<ReplayEvent>* events, std::string
         std::istringstream timeField(word);
         std::string phase, extra;
         if (!(timeField >> event.time) || !timeField.eof() || event.time < 0) {
-            *error = "line " + std::to_string(number) + ": time \"" + word + "\" is not a number of seconds >= 0";
+            *error =
+                "line " + std::to_string(number) + ": time \"" + word + "\" is not a number of seconds >= 0";
             return false;
         }
         if (!(fields >> phase) || !parsePhase(phase, &event.phase)) {
@@ -101,7 +109,8 @@ bool parseReplay(std::istream& in, std::vector<ReplayEvent>* events, std::string
             return false;
         }
         if (fields >> extra) {
-            *error = "line " + std::to_string(number) + ": unexpected \"" + extra + "\" (TIME EVENT X Y [FINGER])";
+            *error =
+                "line " + std::to_string(number) + ": unexpected \"" + extra + "\" (TIME EVENT X Y [FINGER])";
             return false;
         }
         parsed.push_back(event);

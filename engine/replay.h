@@ -4,9 +4,9 @@
 //     TIME EVENT X Y [FINGER]
 // TIME is seconds of game time since launch, EVENT is down, move or up, X and
 // Y are design units (design_space.h) within kMaxReplayPlace of the origin,
-// FINGER is 0 to kMaxReplayFinger and defaults to 0 (the window numbers the mouse 0 and fingers from 1). Events
-// play in time order, each in the first frame whose clock has reached its
-// time; lines with equal times keep their order.
+// FINGER is 0 to kMaxReplayFinger and defaults to 0 (the window numbers the mouse 0 and fingers from 1).
+// Events play in time order, each in the first frame whose clock has reached its time; lines with equal times
+// keep their order.
 //
 // The recorder writes the time of the frame a touch came in, in whole
 // milliseconds rounded down: no earlier frame reaches it (frames are more

@@ -18,9 +18,8 @@ void Scheduler::scheduleOnce(Node* target, const CallKey& key, float delay, Call
 }
 
 bool Scheduler::isScheduled(const Node* target, const CallKey& key) const {
-    return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
-        return !p.cancelled && p.target == target && p.key == key;
-    });
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&](const Pending& p) { return !p.cancelled && p.target == target && p.key == key; });
 }
 
 void Scheduler::cancelAll(const Node* target) {
@@ -30,17 +29,16 @@ void Scheduler::cancelAll(const Node* target) {
 }
 
 void Scheduler::compact() {
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                  [](const Pending& p) { return p.cancelled; }),
-                   pending_.end());
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [](const FrameUpdate& u) { return u.removed; }),
-                   updates_.end());
+    pending_.erase(
+        std::remove_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.cancelled; }),
+        pending_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const FrameUpdate& u) { return u.removed; }),
+        updates_.end());
 }
 
 std::size_t Scheduler::pendingCount() const {
-    return std::count_if(pending_.begin(), pending_.end(),
-                         [](const Pending& p) { return !p.cancelled; });
+    return std::count_if(pending_.begin(), pending_.end(), [](const Pending& p) { return !p.cancelled; });
 }
 
 void Scheduler::addFrameUpdate(Node* target, std::function<void(float)> update) {

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-AffineTransform AffineTransform::translation(Vec2 offset) {
-    return {1, 0, 0, 1, offset.x, offset.y};
-}
+AffineTransform AffineTransform::translation(Vec2 offset) { return {1, 0, 0, 1, offset.x, offset.y}; }
 
 AffineTransform AffineTransform::rotation(float clockwiseDegrees) {
     const double radians = clockwiseDegrees * M_PI / 180.0;
@@ -16,13 +14,9 @@ AffineTransform AffineTransform::rotation(float clockwiseDegrees) {
     return {cosine, -sine, sine, cosine, 0, 0};
 }
 
-AffineTransform AffineTransform::scaling(float sx, float sy) {
-    return {sx, 0, 0, sy, 0, 0};
-}
+AffineTransform AffineTransform::scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 
-Vec2 AffineTransform::apply(Vec2 p) const {
-    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-}
+Vec2 AffineTransform::apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
 
 Rect AffineTransform::apply(const Rect& r) const {
     const Vec2 corners[4] = {apply(Vec2(r.minX(), r.minY())), apply(Vec2(r.maxX(), r.minY())),
@@ -38,8 +32,8 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& f) const {
-    return {a * f.a + c * f.b,         b * f.a + d * f.b,         a * f.c + c * f.d,
-            b * f.c + d * f.d,         a * f.tx + c * f.ty + tx,  b * f.tx + d * f.ty + ty};
+    return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+            b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {

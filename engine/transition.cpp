@@ -20,9 +20,12 @@ TransitionScene::~TransitionScene() = default;
 
 const char* TransitionScene::kindName() const {
     switch (kind_) {
-        case TransitionKind::FadeThroughBlack: return "fade";
-        case TransitionKind::MoveInFromBottom: return "move-in-bottom";
-        case TransitionKind::MoveInFromRight: return "move-in-right";
+        case TransitionKind::FadeThroughBlack:
+            return "fade";
+        case TransitionKind::MoveInFromBottom:
+            return "move-in-bottom";
+        case TransitionKind::MoveInFromRight:
+            return "move-in-right";
     }
     return "fade";
 }

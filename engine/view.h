@@ -18,7 +18,9 @@ struct ContextAttributes {
 
 class View {
 public:
-    static std::unique_ptr<View> create(std::string title) { return std::make_unique<View>(std::move(title)); }
+    static std::unique_ptr<View> create(std::string title) {
+        return std::make_unique<View>(std::move(title));
+    }
     explicit View(std::string title) : title_(std::move(title)) {}
 
     const std::string& title() const { return title_; }

@@ -36,7 +36,8 @@ public:
 
 private:
     bool taken(int number) const {
-        return std::any_of(numbers_.begin(), numbers_.end(), [&](const auto& entry) { return entry.second == number; });
+        return std::any_of(numbers_.begin(), numbers_.end(),
+                           [&](const auto& entry) { return entry.second == number; });
     }
 
     std::map<std::int64_t, int> numbers_;

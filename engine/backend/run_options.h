@@ -35,10 +35,10 @@ struct RunOptions {
     bool trace = false;              // engine events on standard output
     std::vector<double> sceneDumps;  // times to print the scene graph
     std::vector<Screenshot> screenshots;
-    std::uint32_t seed = 1;          // particle random numbers; headless, the gate's too
-    bool gate = false;               // headless: sharing asks the parental gate too
-    bool stats = false;              // what the frames cost, each second (run_stats.h)
-    bool help = false;               // --help or -h: print the usage, run nothing
+    std::uint32_t seed = 1;  // particle random numbers; headless, the gate's too
+    bool gate = false;       // headless: sharing asks the parental gate too
+    bool stats = false;      // what the frames cost, each second (run_stats.h)
+    bool help = false;       // --help or -h: print the usage, run nothing
 };
 
 // On a bad option returns false with the reason in *error. Sizes and seeds

@@ -52,8 +52,8 @@ public:
 
     // Makes the sprite, names it after its member and adds it to parent
     // (the screen itself when none is given) at z-order z.
-    engine::Sprite* addSprite(const std::string& member, const std::string& picture, engine::Node* parent = nullptr,
-                              int z = 0);
+    engine::Sprite* addSprite(const std::string& member, const std::string& picture,
+                              engine::Node* parent = nullptr, int z = 0);
 
 protected:
     // Sets the two ratios from the director's visible size.

@@ -18,5 +18,6 @@ engine::Sprite* addTailorButton(Screen* screen, TailorScaling scaling, float x, 
 template <class S>
 void tapTailorButton(S* screen) {
     screen->TapSound();
-    screen->tailorButton->runAction(engine::sequence(screen->uniformTo(0.2, 0.95), screen->uniformTo(0.2, 1)));
+    screen->tailorButton->runAction(
+        engine::sequence(screen->uniformTo(0.2, 0.95), screen->uniformTo(0.2, 1)));
 }

@@ -62,7 +62,8 @@ void HelloWorld::createTitleAndButtons() {
     titleSprite = addSprite("titleSprite", "mainscreen_name.png");
     setStretch(titleSprite, 1);
     titleSprite->setPosition(design(300, 1300));
-    titleSprite->runAction(sequence(easeBackOut(moveTo(0.7, design(300, 650))), moveTo(0.2, design(300, 730))));
+    titleSprite->runAction(
+        sequence(easeBackOut(moveTo(0.7, design(300, 650))), moveTo(0.2, design(300, 730))));
 
     // Its two children slide in from outside the title once it is in place.
     injectionSprite = addSprite("injectionSprite", "mainscreen_injection.png", titleSprite);
@@ -132,9 +133,7 @@ void HelloWorld::pressPlay() {
     scheduleOnce(&HelloWorld::replaceScreen, 0.6f);
 }
 
-void HelloWorld::onTouchMoved(Touch* touch, TouchEvent*) {
-    logTouchPoint(touch);
-}
+void HelloWorld::onTouchMoved(Touch* touch, TouchEvent*) { logTouchPoint(touch); }
 
 void HelloWorld::onTouchEnded(Touch*, TouchEvent*) {}
 

@@ -18,10 +18,10 @@ using namespace engine;
 namespace {
 
 struct LegButtonPath {
-    float startX, y;         // design units, outside the visible area
-    double wait;             // seconds before the slide
-    float targetX;           // design units
-    float rock[3];           // degrees, absolute, 0.5 s each
+    float startX, y;  // design units, outside the visible area
+    double wait;      // seconds before the slide
+    float targetX;    // design units
+    float rock[3];    // degrees, absolute, 0.5 s each
 };
 
 // Buttons 1 and 3 come from the left, 2 and 4 from the right, and end in a
@@ -70,7 +70,8 @@ bool LevelScreen::init() {
 
 void LevelScreen::createLegButtons() {
     for (int k = 1; k <= 4; ++k) {
-        legButton[k] = addSprite("legButton[" + std::to_string(k) + "]", "levelbtton_" + std::to_string(k) + ".png");
+        legButton[k] =
+            addSprite("legButton[" + std::to_string(k) + "]", "levelbtton_" + std::to_string(k) + ".png");
         setStretch(legButton[k], 0.95);
     }
     for (int k = 1; k <= 4; ++k) legButton[k]->setPosition(design(kPaths[k].startX, kPaths[k].y));

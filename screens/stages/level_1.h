@@ -50,8 +50,8 @@ public:
     engine::Sprite* hintSprite = nullptr;
     engine::Sprite* nextButton = nullptr;
     engine::ParticleSystem* toolCompleteParticle = nullptr;  // the burst that landed last; others play out
-    engine::ParticleSystem* flameParticle = nullptr;  // the shower's water
-    int loopSoundOn = 0;                              // 1 while "nepkin_move.mp3" or "sparysound.mp3" loops
+    engine::ParticleSystem* flameParticle = nullptr;         // the shower's water
+    int loopSoundOn = 0;  // 1 while "nepkin_move.mp3" or "sparysound.mp3" loops
     engine::SoundId loopSoundId = 0;
     engine::ParticleSystem* levelCompleteParticle = nullptr;
 

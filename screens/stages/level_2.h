@@ -49,7 +49,7 @@ public:
     engine::Sprite* hintSprite = nullptr;
     engine::Sprite* nextButton = nullptr;
     engine::ParticleSystem* toolCompleteParticle = nullptr;  // the burst that landed last; others play out
-    engine::ParticleSystem* spreeParticle = nullptr;  // the latest spray, on tool 3
+    engine::ParticleSystem* spreeParticle = nullptr;         // the latest spray, on tool 3
     engine::ParticleSystem* levelCompleteParticle = nullptr;
 
     static std::unique_ptr<Level_2> create();

@@ -77,9 +77,9 @@ void Level_3::addShowerLightAndDrops() {
         waterDrops[d]->setPosition(design(drop.start.x, drop.start.y));
         setStretch(waterDrops[d], 0.8);
         waterDrops[d]->setOpacity(0);
-        waterDrops[d]->runAction(repeatForever(sequence(moveTo(drop.fall, design(drop.bottom.x, drop.bottom.y)),
-                                                        delay(0.1), hide(), moveTo(0, design(drop.top.x, drop.top.y)),
-                                                        delay(drop.pause), show())));
+        waterDrops[d]->runAction(repeatForever(
+            sequence(moveTo(drop.fall, design(drop.bottom.x, drop.bottom.y)), delay(0.1), hide(),
+                     moveTo(0, design(drop.top.x, drop.top.y)), delay(drop.pause), show())));
     }
 }
 
@@ -90,8 +90,9 @@ void Level_3::button_Action(float) { stage::pulseTailorButton(this); }
 void Level_3::panel_ToolAction(float) {
     const Vec2 waiting = design(stage::kTrayWaiting.x, stage::kTrayWaiting.y);
     tray[2]->runAction(sequence(delay(0.5), moveTo(1.0, waiting)));
-    tray[1]->runAction(sequence(delay(1.5), moveTo(1.0, waiting), delay(0.1),
-                                easeBackInOut(moveTo(0.5, design(stage::kWorkPosition.x, stage::kWorkPosition.y)))));
+    tray[1]->runAction(
+        sequence(delay(1.5), moveTo(1.0, waiting), delay(0.1),
+                 easeBackInOut(moveTo(0.5, design(stage::kWorkPosition.x, stage::kWorkPosition.y)))));
 }
 
 void Level_3::ToolEnabled(float) { toolNo = toolNo == 0 ? 1 : 2; }
@@ -105,8 +106,10 @@ void Level_3::levelcomplete(float) { stage::celebrate(this); }
 
 bool Level_3::onTouchBegan(Touch* touch, TouchEvent*) {
     stage::touchStageButtons(this, touch);
-    if (toolNo == 1) tapXRay(touch);
-    else if (toolNo == 2) pickWipingTool(touch);
+    if (toolNo == 1)
+        tapXRay(touch);
+    else if (toolNo == 2)
+        pickWipingTool(touch);
     pickShower(touch);
     return true;
 }
@@ -182,8 +185,8 @@ void Level_3::moveWipingTool(const Touch* touch) {
     stage::dragTool(this, 2, touch, kTools);
     for (Sprite* drop : waterDrops)
         if (stage::probeHits(this, drop) && drop->opacity() == 255) drop->setOpacity(0);
-    const bool allWiped =
-        std::all_of(std::begin(waterDrops), std::end(waterDrops), [](const Sprite* d) { return d->opacity() == 0; });
+    const bool allWiped = std::all_of(std::begin(waterDrops), std::end(waterDrops),
+                                      [](const Sprite* d) { return d->opacity() == 0; });
     if (!allWiped) return;
     toolDrag[3] = false;
     showerState = 100;

@@ -31,11 +31,13 @@
 
 namespace stage {
 
-constexpr engine::Vec2 kParked{15000, 12000};   // a retired sprite goes here for good
+constexpr engine::Vec2 kParked{15000, 12000};  // a retired sprite goes here for good
 constexpr engine::Vec2 kParticleAway{1500, 1200};
 constexpr int kCompleteStage = -100;
 
-inline std::string numbered(const char* member, int k) { return std::string(member) + "[" + std::to_string(k) + "]"; }
+inline std::string numbered(const char* member, int k) {
+    return std::string(member) + "[" + std::to_string(k) + "]";
+}
 
 inline std::string legPicture(int legNo) {
     char name[32];
@@ -79,12 +81,14 @@ template <class S>
 void addDustSpots(S* s, const engine::Vec2 (&places)[16]) {
     using namespace engine;
     for (int n = 1; n <= 15; ++n) {
-        s->legDust[n] = s->addSprite(numbered("legDust", n), "Leg_dust_" + std::to_string(n) + ".png", s->legSprite);
+        s->legDust[n] =
+            s->addSprite(numbered("legDust", n), "Leg_dust_" + std::to_string(n) + ".png", s->legSprite);
         s->legDust[n]->setPosition(places[n]);
     }
     s->legDust[12]->runAction(repeatForever(sequence(scaleTo(1.0, 0.95f), scaleTo(1.0, 1.0f))));
     s->legDust[13]->runAction(repeatForever(sequence(rotateBy(1.0, -5), rotateBy(1.0, 5), rotateBy(1.0, 0))));
-    s->legDust[14]->runAction(repeatForever(sequence(rotateBy(1.0, -8), rotateBy(1.0, 0), rotateBy(1.0, -8))));
+    s->legDust[14]->runAction(
+        repeatForever(sequence(rotateBy(1.0, -8), rotateBy(1.0, 0), rotateBy(1.0, -8))));
 }
 
 // The dust layer over the leg, placed and moving as the leg does.
@@ -164,8 +168,8 @@ void addHint(S* s) {
     s->hintSprite->setPosition(s->design(669, 641));
     s->setStretch(s->hintSprite, 1);
     s->hintSprite->setVisible(false);
-    s->hintSprite->runAction(
-        engine::repeatForever(engine::sequence(engine::delay(1.0), s->stretchTo(0.3, 0.8), s->stretchTo(0.3, 0.9))));
+    s->hintSprite->runAction(engine::repeatForever(
+        engine::sequence(engine::delay(1.0), s->stretchTo(0.3, 0.8), s->stretchTo(0.3, 0.9))));
 }
 
 // button_Action: the tailor button's pulse.
@@ -202,7 +206,8 @@ template <class S>
 void handOver(S* s, int k, double d) {
     using namespace engine;
     s->toolNo = -k;
-    s->tray[k]->runAction(sequence(delay(d), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
+    s->tray[k]->runAction(
+        sequence(delay(d), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
     s->tray[k + 1]->runAction(
         sequence(delay(d + 1), easeBackOut(moveTo(1.0, s->design(kWorkPosition.x, kWorkPosition.y)))));
     s->scheduleOnce(&S::ToolEnabled, static_cast<float>(d + 2));

@@ -164,8 +164,8 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtEverySize) {
         const char* replay;
         const char* lastScene;
     } games[] = {
-        {"whole_game_leg1.replay", "LevelScreen"}, {"whole_game_leg2.replay", "LevelScreen"},
-        {"whole_game_leg3.replay", "LevelScreen"}, {"whole_game_leg4.replay", "LevelScreen"},
+        {"whole_game_leg1.replay", "LevelScreen"},     {"whole_game_leg2.replay", "LevelScreen"},
+        {"whole_game_leg3.replay", "LevelScreen"},     {"whole_game_leg4.replay", "LevelScreen"},
         {"whole_game_leg3_home.replay", "HelloWorld"},
     };
     for (const auto& game : games) {
@@ -175,26 +175,32 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtEverySize) {
             const BinaryRun run = runPedimora(std::string("--headless --size ") + size +
                                               " --until 104 --trace --replay " + kReplays + game.replay);
             ASSERT_EQ(run.exitCode, 0) << run.err;
-            const std::vector<std::string> scenes = {"scene HelloWorld", "scene LevelScreen", "scene Level_1",
-                                                     "scene Level_2",    "scene Level_3",     "scene ShowScreen",
+            const std::vector<std::string> scenes = {"scene HelloWorld",
+                                                     "scene LevelScreen",
+                                                     "scene Level_1",
+                                                     "scene Level_2",
+                                                     "scene Level_3",
+                                                     "scene ShowScreen",
                                                      std::string("scene ") + game.lastScene};
             EXPECT_EQ(events(run.out, {"scene "}), scenes) << run.out;
-            const std::vector<std::string> tools = {"log Tool No :1", "log Tool No :2", "log Tool No :3",
-                                                    "log Tool No :4", "log Tool No :5", "log Tool No :1",
-                                                    "log Tool No :2", "log Tool No :3", "log Tool No :4",
-                                                    "log Tool No :5"};
+            const std::vector<std::string> tools = {
+                "log Tool No :1", "log Tool No :2", "log Tool No :3", "log Tool No :4", "log Tool No :5",
+                "log Tool No :1", "log Tool No :2", "log Tool No :3", "log Tool No :4", "log Tool No :5"};
             EXPECT_EQ(events(run.out, {"log Tool No"}), tools);
             EXPECT_EQ(events(run.out, {"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}),
                       (std::vector<std::string>{"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}));
             // The leg selection's own, one per next button, and the result's level button's leg selection.
             const std::size_t ads = std::string(game.lastScene) == "LevelScreen" ? 5 : 4;
             EXPECT_EQ(events(run.out, {"bridge showFullScreenAd"}).size(), ads);
-            EXPECT_EQ(events(run.out, {"bridge share "}),
-                      std::vector<std::string>{
-                          "bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""});
+            EXPECT_EQ(
+                events(run.out, {"bridge share "}),
+                std::vector<std::string>{
+                    "bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""});
             // Every event at the same moment as at the first size.
-            if (firstTrace.empty()) firstTrace = withoutTouchPoints(run.out);
-            else EXPECT_EQ(withoutTouchPoints(run.out), firstTrace);
+            if (firstTrace.empty())
+                firstTrace = withoutTouchPoints(run.out);
+            else
+                EXPECT_EQ(withoutTouchPoints(run.out), firstTrace);
         }
     }
 }
@@ -220,7 +226,8 @@ TEST(PedimoraBinary, ARecordedRunReplaysTheSameTraceAtItsSizeAndAnother) {
 TEST(PedimoraBinary, ScreenshotShowsTheScene) {
     char path[] = "/tmp/pedimora-shot-XXXXXX.png";
     close(mkstemps(path, 4));
-    const BinaryRun run = runPedimora(std::string("--headless --until 2.5 --size 300x400 --screenshot 2:") + path);
+    const BinaryRun run =
+        runPedimora(std::string("--headless --until 2.5 --size 300x400 --screenshot 2:") + path);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     engine::Image shot;
     std::string error;
@@ -238,15 +245,16 @@ TEST(PedimoraBinary, ScreenshotShowsTheScene) {
 TEST(PedimoraBinary, AScreenshotThatCannotBeWrittenFailsTheRunSayingWhere) {
     const BinaryRun run = runPedimora("--headless --until 1 --screenshot 0.5:/nonexistent-folder/shot.png");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("pedimora: screenshot /nonexistent-folder/shot.png: cannot open"), std::string::npos)
+    EXPECT_NE(run.err.find("pedimora: screenshot /nonexistent-folder/shot.png: cannot open"),
+              std::string::npos)
         << run.err;
 }
 
 // /dev/full opens, and takes no byte: every touch is lost, which the run
 // must say, naming the file, and end with exit code 1.
 TEST(PedimoraBinary, ARecordingThatCannotBeWrittenFailsTheRunSayingWhere) {
-    const BinaryRun run =
-        runPedimora("--headless --until 3 --replay " + kReplays + "whole_game_leg1.replay --record /dev/full");
+    const BinaryRun run = runPedimora("--headless --until 3 --replay " + kReplays +
+                                      "whole_game_leg1.replay --record /dev/full");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("pedimora: --record /dev/full could not be written (No space left on device)"),
               std::string::npos)
@@ -257,13 +265,16 @@ TEST(PedimoraBinary, SceneDumpListsNamedNodesInDesignUnits) {
     const BinaryRun run = runPedimora("--headless --until 1 --size 384x512 --dump-scene 0.5");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\"name\": \"HelloWorld\", \"class\": \"Scene\""), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\"name\": \"playButton\", \"class\": \"Sprite\", \"picture\": \"mainscreen_play.png\""),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("\"name\": \"playButton\", \"class\": \"Sprite\", \"picture\": \"mainscreen_play.png\""),
+        std::string::npos)
         << run.out;
     // The background fills the screen: 768 by 1024 design units at any size.
-    EXPECT_NE(run.out.find("\"name\": \"backgroundSprite\", \"class\": \"Sprite\", \"picture\": \"mainscreen_bg.png\", "
-                           "\"box\": [0.0, 0.0, 768.0, 1024.0]"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find(
+            "\"name\": \"backgroundSprite\", \"class\": \"Sprite\", \"picture\": \"mainscreen_bg.png\", "
+            "\"box\": [0.0, 0.0, 768.0, 1024.0]"),
+        std::string::npos)
         << run.out;
 }
 

@@ -1,11 +1,12 @@
 // Off-screen frames (headless screenshots): a full-screen picture stretched
 // unevenly to a tall phone must still fill the screen the right way round,
 // and a picture drawn is kept by the renderer alone.
+#include "engine/backend/headless/offscreen_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/backend/headless/offscreen_frame.h"
 #include "engine/director.h"
 #include "engine/draw_list.h"
 #include "engine/scene.h"

@@ -260,14 +260,26 @@ void leaveAsMade(engine::Node&) {}
 
 const PropertyCase kPropertyCases[] = {
     {"scaleTo", leaveAsMade, [] { return engine::scaleTo(0.5, 2); }, scaleOf, {1.5f, 1.5f}, {2, 2}},
-    {"scaleToEachAxis", [](engine::Node& n) { n.setScale(2); }, [] { return engine::scaleTo(0.5, 1, 3); },
-     scaleOf, {1.5f, 2.5f}, {1, 3}},
+    {"scaleToEachAxis",
+     [](engine::Node& n) { n.setScale(2); },
+     [] { return engine::scaleTo(0.5, 1, 3); },
+     scaleOf,
+     {1.5f, 2.5f},
+     {1, 3}},
     {"fadeOut", leaveAsMade, [] { return engine::fadeOut(0.5); }, opacityOf, {127, 0}, {0, 0}},
-    {"fadeToFromPartial", [](engine::Node& n) { n.setOpacity(100); }, [] { return engine::fadeTo(0.5, 200); },
-     opacityOf, {150, 0}, {200, 0}},
+    {"fadeToFromPartial",
+     [](engine::Node& n) { n.setOpacity(100); },
+     [] { return engine::fadeTo(0.5, 200); },
+     opacityOf,
+     {150, 0},
+     {200, 0}},
     // An eased fade overshoots: the opacity must stop at 255, not wrap round.
-    {"fadeInUnderOvershoot", [](engine::Node& n) { n.setOpacity(0); },
-     [] { return engine::easeBackOut(engine::fadeTo(0.5, 255)); }, opacityOf, {255, 0}, {255, 0}},
+    {"fadeInUnderOvershoot",
+     [](engine::Node& n) { n.setOpacity(0); },
+     [] { return engine::easeBackOut(engine::fadeTo(0.5, 255)); },
+     opacityOf,
+     {255, 0},
+     {255, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Properties, PropertyAction, ::testing::ValuesIn(kPropertyCases),

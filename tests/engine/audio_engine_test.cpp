@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,10 +45,10 @@ TEST_F(AudioEngineTest, EffectCallsAreTracedWithTheirIds) {
     audio().stopEffect(hum);
     audio().setEffectsVolume(0.5f);
 
-    EXPECT_EQ(tracedEvents(), (std::vector<std::string>{"effect click.mp3 " + std::to_string(click) + " 0",
-                                                        "effect hum.m4a " + std::to_string(hum) + " 1",
-                                                        "effect-stop " + std::to_string(hum),
-                                                        "effects-volume 0.5"}));
+    EXPECT_EQ(tracedEvents(),
+              (std::vector<std::string>{"effect click.mp3 " + std::to_string(click) + " 0",
+                                        "effect hum.m4a " + std::to_string(hum) + " 1",
+                                        "effect-stop " + std::to_string(hum), "effects-volume 0.5"}));
     ASSERT_EQ(driver().effects().size(), 2u);
     const engine::RecordingAudioDriver::Effect& effect = driver().effects()[1];
     EXPECT_EQ(effect.id, hum);

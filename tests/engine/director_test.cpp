@@ -116,16 +116,24 @@ TEST_P(Replace, TracesTheChangeAndTheNewSceneWhenItsTimeIsUp) {
     EXPECT_NEAR(tracedTimeOf("scene New") - tracedTimeOf(c.traced), c.frames / 60.0, 0.0015);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transitions, Replace,
-    ::testing::Values(ReplaceCase{"plain", plain, "replace New none 0.0", 0, {0, 0}},
-                      ReplaceCase{"fadeThroughBlack", through<engine::fadeThroughBlack, 10>,
-                                  "replace New fade 1.0", 60, {0, 0}},
-                      ReplaceCase{"moveInFromBottom", through<engine::moveInFromBottom, 5>,
-                                  "replace New move-in-bottom 0.5", 30, {0, -800}},
-                      ReplaceCase{"moveInFromRight", through<engine::moveInFromRight, 3>,
-                                  "replace New move-in-right 0.3", 18, {600, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transitions, Replace,
+                         ::testing::Values(ReplaceCase{"plain", plain, "replace New none 0.0", 0, {0, 0}},
+                                           ReplaceCase{"fadeThroughBlack",
+                                                       through<engine::fadeThroughBlack, 10>,
+                                                       "replace New fade 1.0",
+                                                       60,
+                                                       {0, 0}},
+                                           ReplaceCase{"moveInFromBottom",
+                                                       through<engine::moveInFromBottom, 5>,
+                                                       "replace New move-in-bottom 0.5",
+                                                       30,
+                                                       {0, -800}},
+                                           ReplaceCase{"moveInFromRight",
+                                                       through<engine::moveInFromRight, 3>,
+                                                       "replace New move-in-right 0.3",
+                                                       18,
+                                                       {600, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectorTest, NoTouchReachesEitherSceneDuringATransition) {
     auto incoming = namedScene("New");
@@ -236,9 +244,10 @@ TEST_F(DirectorTest, ASceneChangeWaitsForTheScenesFilesWithTheGameStandingStill)
     EXPECT_FALSE(director().isWaitingForFiles());
     EXPECT_EQ(built, 1);
     stepFrames(60);
-    EXPECT_EQ(tracedEvents(), (std::vector<std::string>{"scene Old", "wait-files New", "replace New fade 1.0",
-                                                        "scene New"}));
-    EXPECT_NEAR(tracedTimeOf("replace New fade 1.0"), 12 / 60.0, 1e-9) << "the change starts when it was asked for";
+    EXPECT_EQ(tracedEvents(),
+              (std::vector<std::string>{"scene Old", "wait-files New", "replace New fade 1.0", "scene New"}));
+    EXPECT_NEAR(tracedTimeOf("replace New fade 1.0"), 12 / 60.0, 1e-9)
+        << "the change starts when it was asked for";
     EXPECT_NEAR(tracedTimeOf("scene New"), 72 / 60.0, 1e-9);
 }
 
@@ -246,9 +255,10 @@ TEST_F(DirectorTest, ASceneChangeAskedForInAHandlerWaitsForTheEndOfTheFrame) {
     Scene* old = &oldScene();
     bool oldSceneStillRan = false;
     old->runAction(engine::sequence(engine::delay(0.1), engine::callback([&] {
-        director().replaceScene(namedScene("New"));
-        oldSceneStillRan = director().runningScene() == old && old->isRunning();
-    })));
+                                        director().replaceScene(namedScene("New"));
+                                        oldSceneStillRan =
+                                            director().runningScene() == old && old->isRunning();
+                                    })));
     stepFrames(6);
     EXPECT_TRUE(oldSceneStillRan);
     EXPECT_EQ(director().runningScene()->name(), "New");
@@ -291,4 +301,3 @@ TEST_F(DirectorTest, AnActionStartedByADueCallBeginsAtThatCallsTime) {
 }
 
 }  // namespace
-

@@ -15,7 +15,9 @@ namespace {
 // The strip "abc", three cells of 10x4; the label has room for three.
 class GlyphLabelTest : public EngineTest {
 protected:
-    GlyphLabelTest() { label = runScene("Label")->addChild(engine::GlyphLabel::create("abc.png", "abc", {10, 4}, 3)); }
+    GlyphLabelTest() {
+        label = runScene("Label")->addChild(engine::GlyphLabel::create("abc.png", "abc", {10, 4}, 3));
+    }
 
     // For each cell drawn: the left edge of its part of the strip and its x.
     std::vector<std::pair<float, float>> drawnCells() const {
@@ -39,7 +41,7 @@ TEST_F(GlyphLabelTest, ShowsTheCellOfEachCharacterSideBySide) {
     } cases[] = {
         {"cab", {{20, 5}, {0, 15}, {10, 25}}, 30},
         {"b", {{10, 5}}, 10},
-        {"bxb", {{10, 5}, {10, 15}}, 20},          // not in the strip: left out
+        {"bxb", {{10, 5}, {10, 15}}, 20},             // not in the strip: left out
         {"abcab", {{0, 5}, {10, 15}, {20, 25}}, 30},  // past the room: cut
         {"", {}, 0},
     };

@@ -65,10 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DrawCase{"asBuilt", [](Sprites&) {}, {"e", "b", "parent", "c", "f", "a.behind", "a", "a.front", "d"}},
         DrawCase{"invisibleParentHidesItsChildren", [](Sprites& s) { s["parent"]->setVisible(false); }, {}},
-        DrawCase{"invisibleChildHidesOnlyItsSubtree", [](Sprites& s) { s["a"]->setVisible(false); },
+        DrawCase{"invisibleChildHidesOnlyItsSubtree",
+                 [](Sprites& s) { s["a"]->setVisible(false); },
                  {"e", "b", "parent", "c", "f", "d"}},
         // Opacity is a node's own: a see-through parent still shows its children.
-        DrawCase{"transparentParentKeepsItsChildren", [](Sprites& s) { s["parent"]->setOpacity(0); },
+        DrawCase{"transparentParentKeepsItsChildren",
+                 [](Sprites& s) { s["parent"]->setOpacity(0); },
                  {"e", "b", "c", "f", "a.behind", "a", "a.front", "d"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"quarterTurnAroundCorner", {0, 0}, {1, 1}, 90, {200, 0, 50, 100}},
                       BoxCase{"quarterTurnBackAroundCorner", {0, 0}, {1, 1}, -90, {150, 100, 50, 100}},
                       BoxCase{"scaledThenTurned", {0, 0}, {2, 1}, -90, {150, 100, 50, 200}},
-                      BoxCase{"eighthTurn", {0.5f, 0.5f}, {1, 1}, 45,
+                      BoxCase{"eighthTurn",
+                              {0.5f, 0.5f},
+                              {1, 1},
+                              45,
                               {200 - kHalfDiagonalAt45, 100 - kHalfDiagonalAt45, 2 * kHalfDiagonalAt45,
                                2 * kHalfDiagonalAt45}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,13 +2,13 @@
 // as the draw list shows it. Each test writes its own fixtures (particle
 // files, a small PNG) into a fresh temporary asset root.
 #include <gtest/gtest.h>
+#include <unistd.h>  // getpid: one temporary folder per test process
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>  // getpid: one temporary folder per test process
 #include <utility>
 #include <vector>
 
@@ -64,9 +64,8 @@ Vec2 centreOf(const Vertex* quad) {
 class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("pedimora_particle_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("pedimora_particle_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         Image dot{2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 255)};
@@ -168,33 +167,32 @@ TEST(PropertyListReader, ReadsNestedValuesInFileOrder) {
 TEST_F(ParticleTest, GravityModeFileLoadsWithItsValues) {
     // Shaped like a designer export: every key, numbers as <real>, some
     // keys this engine has no use for.
-    writeFile("shower.plist",
-              plistFile("<key>configName</key><string>shower</string>\n" + real("maxParticles", 120) +
-                        real("duration", -1) + real("emissionRate", 80) + real("angle", 270) +
-                        real("angleVariance", 12) + real("speed", 150) + real("speedVariance", 30) +
-                        real("gravityx", 5) + real("gravityy", -300) + real("radialAcceleration", -10) +
-                        real("radialAccelVariance", 2) + real("tangentialAcceleration", 7) +
-                        real("tangentialAccelVariance", 3) + real("emitterType", 0) +
-                        real("particleLifespan", 1.25) + real("particleLifespanVariance", 0.25) +
-                        real("startColorRed", 0.5) + real("startColorGreen", 0.75) +
-                        real("startColorBlue", 1) + real("startColorAlpha", 0.875) +
-                        real("startColorVarianceRed", 0.125) + real("startColorVarianceGreen", 0) +
-                        real("startColorVarianceBlue", 0.0625) + real("startColorVarianceAlpha", 0.25) +
-                        real("finishColorRed", 0.25) + real("finishColorGreen", 0.5) +
-                        real("finishColorBlue", 0.625) + real("finishColorAlpha", 0) +
-                        real("finishColorVarianceRed", 0.5) + real("finishColorVarianceGreen", 0.375) +
-                        real("finishColorVarianceBlue", 0) + real("finishColorVarianceAlpha", 0.125) +
-                        real("startParticleSize", 24) + real("startParticleSizeVariance", 6) +
-                        real("finishParticleSize", 8) + real("finishParticleSizeVariance", 2) +
-                        real("rotationStart", 15) + real("rotationStartVariance", 5) +
-                        real("rotationEnd", 195) + real("rotationEndVariance", 45) +
-                        real("sourcePositionx", 160) + real("sourcePositiony", 400) +
-                        real("sourcePositionVariancex", 40) + real("sourcePositionVariancey", 4) +
-                        real("blendFuncSource", 770) + real("blendFuncDestination", 771) +
-                        "<key>positionType</key><integer>1</integer>\n"
-                        "<key>textureFileName</key><string>drop.png</string>\n"
-                        "<key>textureImageData</key><string>H4sIAAAAAAAAA+3BMQEAAADCoPVPbQ==</string>\n"
-                        "<key>yCoordFlipped</key><integer>1</integer>\n"));
+    writeFile(
+        "shower.plist",
+        plistFile(
+            "<key>configName</key><string>shower</string>\n" + real("maxParticles", 120) +
+            real("duration", -1) + real("emissionRate", 80) + real("angle", 270) + real("angleVariance", 12) +
+            real("speed", 150) + real("speedVariance", 30) + real("gravityx", 5) + real("gravityy", -300) +
+            real("radialAcceleration", -10) + real("radialAccelVariance", 2) +
+            real("tangentialAcceleration", 7) + real("tangentialAccelVariance", 3) + real("emitterType", 0) +
+            real("particleLifespan", 1.25) + real("particleLifespanVariance", 0.25) +
+            real("startColorRed", 0.5) + real("startColorGreen", 0.75) + real("startColorBlue", 1) +
+            real("startColorAlpha", 0.875) + real("startColorVarianceRed", 0.125) +
+            real("startColorVarianceGreen", 0) + real("startColorVarianceBlue", 0.0625) +
+            real("startColorVarianceAlpha", 0.25) + real("finishColorRed", 0.25) +
+            real("finishColorGreen", 0.5) + real("finishColorBlue", 0.625) + real("finishColorAlpha", 0) +
+            real("finishColorVarianceRed", 0.5) + real("finishColorVarianceGreen", 0.375) +
+            real("finishColorVarianceBlue", 0) + real("finishColorVarianceAlpha", 0.125) +
+            real("startParticleSize", 24) + real("startParticleSizeVariance", 6) +
+            real("finishParticleSize", 8) + real("finishParticleSizeVariance", 2) +
+            real("rotationStart", 15) + real("rotationStartVariance", 5) + real("rotationEnd", 195) +
+            real("rotationEndVariance", 45) + real("sourcePositionx", 160) + real("sourcePositiony", 400) +
+            real("sourcePositionVariancex", 40) + real("sourcePositionVariancey", 4) +
+            real("blendFuncSource", 770) + real("blendFuncDestination", 771) +
+            "<key>positionType</key><integer>1</integer>\n"
+            "<key>textureFileName</key><string>drop.png</string>\n"
+            "<key>textureImageData</key><string>H4sIAAAAAAAAA+3BMQEAAADCoPVPbQ==</string>\n"
+            "<key>yCoordFlipped</key><integer>1</integer>\n"));
     ParticleConfig c;
     std::string error;
     ASSERT_TRUE(loadParticleConfig(pathOf("shower.plist"), &c, &error)) << error;
@@ -246,13 +244,13 @@ TEST_F(ParticleTest, GravityModeFileLoadsWithItsValues) {
 TEST_F(ParticleTest, RadiusModeFileLoadsAndAbsentKeysKeepTheirDefaults) {
     // No emissionRate, finishParticleSize or positionType: their defaults
     // (rate from count and life, keep the size, free) must survive.
-    writeFile("stars.plist",
-              plistFile("<key>emitterType</key><integer>1</integer>\n" + real("maxParticles", 40) +
-                        real("particleLifespan", 2) + real("maxRadius", 90) + real("maxRadiusVariance", 10) +
-                        real("minRadius", 5) + real("minRadiusVariance", 1) + real("rotatePerSecond", -180) +
-                        real("rotatePerSecondVariance", 20) + real("blendFuncSource", 770) +
-                        real("blendFuncDestination", 1) +
-                        "<key>textureFileName</key><string>star.png</string>\n"));
+    writeFile(
+        "stars.plist",
+        plistFile("<key>emitterType</key><integer>1</integer>\n" + real("maxParticles", 40) +
+                  real("particleLifespan", 2) + real("maxRadius", 90) + real("maxRadiusVariance", 10) +
+                  real("minRadius", 5) + real("minRadiusVariance", 1) + real("rotatePerSecond", -180) +
+                  real("rotatePerSecondVariance", 20) + real("blendFuncSource", 770) +
+                  real("blendFuncDestination", 1) + "<key>textureFileName</key><string>star.png</string>\n"));
     ParticleConfig c;
     std::string error;
     ASSERT_TRUE(loadParticleConfig(pathOf("stars.plist"), &c, &error)) << error;
@@ -521,7 +519,11 @@ TEST_F(ParticleTest, ParticlesMoveAsTheirModeSays) {
              c->angle = 180;
          },
          {-50, 0}},
-        {"gravity pulls down", [](ParticleConfig* c) { c->gravity = {0, -120}; }, {0, -15}},
+        {"gravity pulls down",
+         [](ParticleConfig* c) {
+             c->gravity = {0, -120};
+         },
+         {0, -15}},
         {"radial acceleration pushes outwards",
          [](ParticleConfig* c) {
              c->speed = 100;

@@ -1,11 +1,12 @@
 // Replay files: parsing, their errors, and touches delivered at their times.
+#include "engine/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/director.h"
 #include "engine/layer.h"
-#include "engine/replay.h"
 #include "engine/scene.h"
 
 using namespace engine;
@@ -22,8 +23,8 @@ std::vector<ReplayEvent> parse(const std::string& text, std::string* error) {
 
 TEST(Replay, ReadsEventsWithCommentsFingersAndOrderByTime) {
     std::string error;
-    const auto events = parse("# a comment\n\n0.5 down 100 200\n0.25 move 1.5 2.5 3 # trailing\n0.5 up 100 200\n",
-                              &error);
+    const auto events =
+        parse("# a comment\n\n0.5 down 100 200\n0.25 move 1.5 2.5 3 # trailing\n0.5 up 100 200\n", &error);
     ASSERT_EQ(error, "");
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].time, 0.25);

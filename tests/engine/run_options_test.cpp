@@ -1,9 +1,9 @@
 // The game binary's command line.
+#include "engine/backend/run_options.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/backend/run_options.h"
 
 using namespace engine;
 
@@ -17,9 +17,9 @@ bool parse(std::vector<const char*> args, RunOptions* options, std::string* erro
 TEST(RunOptions, EveryOptionIsRead) {
     RunOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--size", "720x1280", "--headless", "--until", "5", "--replay", "in.replay", "--record",
-                       "out.replay", "--trace", "--dump-scene", "1.5", "--screenshot", "2:/tmp/a.png",
-                       "--screenshot", "3.5:b.png", "--seed", "42", "--gate"},
+    ASSERT_TRUE(parse({"--size", "720x1280", "--headless", "--until", "5", "--replay", "in.replay",
+                       "--record", "out.replay", "--trace", "--dump-scene", "1.5", "--screenshot",
+                       "2:/tmp/a.png", "--screenshot", "3.5:b.png", "--seed", "42", "--gate"},
                       &options, &error))
         << error;
     EXPECT_EQ(options.size, Size(720, 1280));
@@ -91,18 +91,9 @@ TEST(RunOptions, SizesAreDigitsOnlyAndTimesEndWithinADay) {
 
 TEST(RunOptions, BadOptionsAreRefusedWithAReason) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--fast"},
-        {"--size", "600"},
-        {"--size", "600x"},
-        {"--size", "0x800"},
-        {"--until", "-1"},
-        {"--until", "soon"},
-        {"--screenshot", "2"},
-        {"--screenshot", "x:/tmp/a.png"},
-        {"--seed", "-3"},
-        {"--seed", "+3"},
-        {"--seed", "4294967296"},
-        {"--replay"},
+        {"--fast"},        {"--size", "600"},   {"--size", "600x"},       {"--size", "0x800"},
+        {"--until", "-1"}, {"--until", "soon"}, {"--screenshot", "2"},    {"--screenshot", "x:/tmp/a.png"},
+        {"--seed", "-3"},  {"--seed", "+3"},    {"--seed", "4294967296"}, {"--replay"},
         {"--headless"},  // a headless run must know when to stop
     };
     for (const auto& args : cases) {

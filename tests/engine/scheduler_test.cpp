@@ -98,9 +98,9 @@ TEST_F(SchedulerTest, ARequestWhileOneIsPendingChangesNothing) {
 TEST_F(SchedulerTest, ACallMayAskForItselfAgainAndThatCountsFromTheNextFrame) {
     bell->scheduleOnce(&Bell::ringAgain, 0.1f);
     stepFrames(18);
-    EXPECT_EQ(calls, (std::vector<Call>{{"bell.ringAgain", 6, 0.1f},
-                                        {"bell.ringAgain", 12, 0.1f},
-                                        {"bell.ringAgain", 18, 0.1f}}));
+    EXPECT_EQ(calls,
+              (std::vector<Call>{
+                  {"bell.ringAgain", 6, 0.1f}, {"bell.ringAgain", 12, 0.1f}, {"bell.ringAgain", 18, 0.1f}}));
 }
 
 TEST_F(SchedulerTest, MethodsOfOneNodeAndNodesOfOneMethodAreIndependent) {
@@ -124,9 +124,8 @@ TEST_F(SchedulerTest, CallsDueOnOneFrameFireInTheOrderTheyWereAskedFor) {
     stepFrames(6);
     bell->scheduleOnce(&Bell::chime, 0.1f);
     stepFrames(6);
-    EXPECT_EQ(calls, (std::vector<Call>{{"bell.ring", 6, 0.1f},
-                                        {"other.ring", 12, 0.2f},
-                                        {"bell.chime", 12, 0.1f}}));
+    EXPECT_EQ(calls, (std::vector<Call>{
+                         {"bell.ring", 6, 0.1f}, {"other.ring", 12, 0.2f}, {"bell.chime", 12, 0.1f}}));
 }
 
 TEST_F(SchedulerTest, APendingCallWaitsWhileItsNodeIsNotInTheRunningScene) {

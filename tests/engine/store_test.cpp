@@ -1,6 +1,4 @@
 // The key-value store on disk: surviving restarts, damage and failed writes.
-#include "engine/key_value_store.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/key_value_store.h"
 #include "engine_fixture.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // Which listeners hear a touch, in which order, and what they are told.
+#include "engine/touch.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/node.h"
-#include "engine/touch.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -85,16 +86,23 @@ TEST_P(Claims, DecideWhoHearsTheRestOfTheTouch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Listeners, Claims,
-    ::testing::Values(
-        ClaimCase{"claimedWithoutSwallowing", kAlways, false,
-                  {"top began 0", "bottom began 0", "top moved 0", "bottom moved 0", "top ended 0",
-                   "bottom ended 0"}},
-        ClaimCase{"unclaimedHearsOnlyBegan", kNever, false,
-                  {"top began 0", "bottom began 0", "bottom moved 0", "bottom ended 0"}},
-        ClaimCase{"swallowedStopsLowerListeners", kAlways, true,
-                  {"top began 0", "top moved 0", "top ended 0"}},
-        ClaimCase{"unclaimedIsNotSwallowed", kNever, true,
-                  {"top began 0", "bottom began 0", "bottom moved 0", "bottom ended 0"}}),
+    ::testing::Values(ClaimCase{"claimedWithoutSwallowing",
+                                kAlways,
+                                false,
+                                {"top began 0", "bottom began 0", "top moved 0", "bottom moved 0",
+                                 "top ended 0", "bottom ended 0"}},
+                      ClaimCase{"unclaimedHearsOnlyBegan",
+                                kNever,
+                                false,
+                                {"top began 0", "bottom began 0", "bottom moved 0", "bottom ended 0"}},
+                      ClaimCase{"swallowedStopsLowerListeners",
+                                kAlways,
+                                true,
+                                {"top began 0", "top moved 0", "top ended 0"}},
+                      ClaimCase{"unclaimedIsNotSwallowed",
+                                kNever,
+                                true,
+                                {"top began 0", "bottom began 0", "bottom moved 0", "bottom ended 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TouchTest, WhatIsDrawnOnTopHearsFirst) {

@@ -38,9 +38,9 @@ TEST_F(TraceTest, AFieldCannotForgeALineInTheTraceOrTheLog) {
     const std::string forged = "https://x/\n101.000 scene Level_3";
     engine::trace("bridge openLink \"%s\"", forged.c_str());
     engine::log("bridge: share %s", forged.c_str());
-    EXPECT_EQ(traceLines(), (std::vector<std::string>{
-                                "1.017 bridge openLink \"https://x/\\x0a101.000 scene Level_3\"",
-                                "1.017 log bridge: share https://x/\\x0a101.000 scene Level_3"}));
+    EXPECT_EQ(traceLines(),
+              (std::vector<std::string>{"1.017 bridge openLink \"https://x/\\x0a101.000 scene Level_3\"",
+                                        "1.017 log bridge: share https://x/\\x0a101.000 scene Level_3"}));
     EXPECT_EQ(logLines(), (std::vector<std::string>{"bridge: share https://x/\\x0a101.000 scene Level_3"}));
 }
 

@@ -33,9 +33,11 @@ engine::Image pictureWithBlock(int x0, int y0, int x1, int y1) {
 
 // Saves the picture as folder/drawn.png and runs the tool on it, which
 // writes folder/kept.png and folder/kept.trim; true when it succeeded.
-::testing::AssertionResult trim(const TemporaryFolder& folder, const engine::Image& whole, const char* scale = "") {
+::testing::AssertionResult trim(const TemporaryFolder& folder, const engine::Image& whole,
+                                const char* scale = "") {
     std::string error;
-    if (!engine::savePng(folder.file("drawn.png"), whole, &error)) return ::testing::AssertionFailure() << error;
+    if (!engine::savePng(folder.file("drawn.png"), whole, &error))
+        return ::testing::AssertionFailure() << error;
     const std::string command = std::string(TRIM_PICTURE) + " " + folder.file("drawn.png") + " " +
                                 folder.file("kept.png") + " " + folder.file("kept.trim") + " " + scale;
     if (std::system(command.c_str()) != 0) return ::testing::AssertionFailure() << command << " failed";

@@ -30,8 +30,9 @@ PEDIMORA_AT_EVERY_SIZE(HomeScreen);
 
 TEST_P(HomeScreen, LaunchStartsTheMusicAndRunsTheHomeScreen) {
     game.launch();
-    const std::vector<std::string> expected = {"bridge showBanner 1", "store LevelNo 1", "store-flush", "log 0",
-                                               "music main.mp3 1",    "music-volume 0.2", "scene HelloWorld"};
+    const std::vector<std::string> expected = {
+        "bridge showBanner 1", "store LevelNo 1",  "store-flush",     "log 0",
+        "music main.mp3 1",    "music-volume 0.2", "scene HelloWorld"};
     std::vector<std::string> seen;
     for (const std::string& event : game.tracedEvents())
         if (std::find(expected.begin(), expected.end(), event) != expected.end()) seen.push_back(event);
@@ -44,7 +45,8 @@ TEST_P(HomeScreen, LaunchStartsTheMusicAndRunsTheHomeScreen) {
     EXPECT_EQ(game.director().view()->title(), "headless");  // a view that exists is kept
     EXPECT_EQ(game.runningSceneName(), "HelloWorld");
     // Nothing in the game's own pictures is missing.
-    for (const std::string& line : game.logLines()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+    for (const std::string& line : game.logLines())
+        EXPECT_EQ(line.find("missing"), std::string::npos) << line;
 }
 
 TEST_P(HomeScreen, WithoutAViewLaunchMakesOneTitledPedimora) {
@@ -63,7 +65,7 @@ TEST_P(HomeScreen, LayoutAtCreation) {
     const struct {
         const Sprite* sprite;
         const char* picture;
-        Vec2 position;       // design units on the screen, pixels in a parent picture
+        Vec2 position;  // design units on the screen, pixels in a parent picture
         bool inParent;
         double scaleX, scaleY;
     } rows[] = {

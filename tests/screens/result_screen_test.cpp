@@ -33,10 +33,12 @@ TEST_P(ResultScreen, EveryTapOnShareSharesAgain) {
     game.step(0.05);
     game.tap(705, 735);
     ASSERT_EQ(game.bridge().count("share"), 2);
-    const std::vector<std::string> expected = {"Pedimora", "https://pedimora.example/get", "", "", "poster.png"};
+    const std::vector<std::string> expected = {"Pedimora", "https://pedimora.example/get", "", "",
+                                               "poster.png"};
     EXPECT_EQ(game.bridge().calls().back().args, expected);
     EXPECT_EQ(game.audio().countEffects("click.mp3"), 2);
-    EXPECT_TRUE(game.traced("bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""));
+    EXPECT_TRUE(
+        game.traced("bridge share \"Pedimora\" \"https://pedimora.example/get\" \"\" \"\" \"poster.png\""));
     game.step(1.0);
     EXPECT_EQ(game.runningSceneName(), "ShowScreen");  // sharing leads nowhere
 }

@@ -1,11 +1,12 @@
 // The treatment stage frame, on stage 1: the leg's entrance, the tray
 // parade, toolNo, the pick, the drag with its probe, tool home, the
 // buttons, hand-over and completion.
+#include "screens/stages/stage_frame.h"
+
 #include <gtest/gtest.h>
 
 #include "screen_harness.h"
 #include "screens/stages/level_1.h"
-#include "screens/stages/stage_frame.h"
 
 using namespace engine;
 
@@ -173,9 +174,9 @@ TEST_P(StageFrame, ATouchOutsideEverythingIsClaimedAndChangesNothing) {
     game.touchDown(300, 950);
     game.touchMove(310, 960);
     game.touchUp(310, 960);
-    EXPECT_EQ(game.logLines().back(), "Point(SCALE_RATIO_X*" +
-                                          std::string(GetParam().width == 768 ? "310" : "291") + ",SCALE_RATIO_Y*" +
-                                          std::string(GetParam().width == 768 ? "960" : "1200") + ")");
+    EXPECT_EQ(game.logLines().back(),
+              "Point(SCALE_RATIO_X*" + std::string(GetParam().width == 768 ? "310" : "291") +
+                  ",SCALE_RATIO_Y*" + std::string(GetParam().width == 768 ? "960" : "1200") + ")");
     for (int k = 1; k <= 5; ++k) EXPECT_FALSE(stage->toolDrag[k]);
     EXPECT_EQ(game.audio().effects().size(), 0u);
 }

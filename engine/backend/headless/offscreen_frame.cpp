@@ -22,8 +22,8 @@ struct OffscreenFrame::Parts {
 std::unique_ptr<OffscreenFrame> OffscreenFrame::create(Size size) {
     auto parts = std::make_unique<Parts>();
     parts->size = size;
-    parts->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height),
-                                                    32, SDL_PIXELFORMAT_ARGB8888);
+    parts->surface = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(size.width), static_cast<int>(size.height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (parts->surface == nullptr) return nullptr;
     parts->sdlRenderer = SDL_CreateSoftwareRenderer(parts->surface);
     if (parts->sdlRenderer == nullptr) return nullptr;

@@ -17,7 +17,8 @@ int pedimoraRunInWindow(const RunOptions* options, const StartUpHook* startUp) {
     platform.assetRoot = findAssetRoot();
     platform.store.path = findStorePath(&platform.store.unkept);
     platform.openAudio = [&](const std::string& assetRoot) {
-        return SdlAudioDriver::open(assetRoot, [&](std::function<void()> work) { window.post(std::move(work)); });
+        return SdlAudioDriver::open(assetRoot,
+                                    [&](std::function<void()> work) { window.post(std::move(work)); });
     };
     platform.openSurface = [&](const ContextAttributes& attributes) { return window.open(attributes); };
     platform.showSurface = [&](const std::string& title) { window.show(title); };

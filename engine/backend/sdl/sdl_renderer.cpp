@@ -193,8 +193,10 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
         }
         SDL_Texture* texture = batch.texture ? textureFor(*batch.texture) : nullptr;
         if (batch.texture && texture == nullptr) continue;
-        if (texture) SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
-        else SDL_SetRenderDrawBlendMode(renderer_, toSdl(batch.blend));
+        if (texture)
+            SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
+        else
+            SDL_SetRenderDrawBlendMode(renderer_, toSdl(batch.blend));
 
         const bool clip = drawsStoredPart_ && batch.texture && batch.texture->isTrimmed();
         vertices_.clear();

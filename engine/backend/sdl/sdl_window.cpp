@@ -105,7 +105,8 @@ void SdlWindow::post(std::function<void()> work) {
 
 void SdlWindow::handle(const SDL_Event& event, GameRun& run) {
     if (event.type == postedEvent_ && postedEvent_ != 0) {
-        const std::unique_ptr<std::function<void()>> work(static_cast<std::function<void()>*>(event.user.data1));
+        const std::unique_ptr<std::function<void()>> work(
+            static_cast<std::function<void()>*>(event.user.data1));
         (*work)();
         return;
     }
@@ -143,7 +144,8 @@ void SdlWindow::handle(const SDL_Event& event, GameRun& run) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const bool down = event.type == SDL_FINGERDOWN;
-            const int finger = down ? fingers_.press(event.tfinger.fingerId) : fingers_.find(event.tfinger.fingerId);
+            const int finger =
+                down ? fingers_.press(event.tfinger.fingerId) : fingers_.find(event.tfinger.fingerId);
             if (finger < 0) break;
             int width = 0, height = 0;
             SDL_GetWindowSize(window_, &width, &height);

@@ -117,7 +117,8 @@ std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvasSe
         if (!renderer->setUp()) return nullptr;
         // Handled (a true return) means the page asks the browser for the
         // context back, which it otherwise would not give.
-        emscripten_set_webglcontextlost_callback(canvasSelector.c_str(), renderer.get(), EM_FALSE, contextLost);
+        emscripten_set_webglcontextlost_callback(canvasSelector.c_str(), renderer.get(), EM_FALSE,
+                                                 contextLost);
         emscripten_set_webglcontextrestored_callback(canvasSelector.c_str(), renderer.get(), EM_FALSE,
                                                      contextRestored);
         return renderer;
