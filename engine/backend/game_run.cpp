@@ -80,8 +80,10 @@ void GameRun::launch() {
 Frame GameRun::runFrame() {
     if (ended()) return end();
     const int due = ticksDue();
+    const double before = director_->time();
     for (int tick = 0; tick < due && !session_->finished(); ++tick) step();
-    if (due == 0) return Frame::Waited;
+    // A game that waits for files stands still: its last frame still shows.
+    if (director_->time() == before) return Frame::Waited;
     show();
     return ended() ? end() : Frame::Shown;
 }

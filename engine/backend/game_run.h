@@ -34,9 +34,11 @@
 // stall the game slows down rather than racing to catch up), playing the
 // replay before each tick and the dumps, screenshots and --until after it,
 // and then draws once, just before presenting. A frame with no tick due
-// draws nothing. While the director's animation is stopped (the app in the
-// background) no tick is due and none is owed for that time; on the
-// virtual clock every frame is one tick, stopped or not.
+// draws nothing, nor does one while the game waits for a screen's files
+// (Platform::sceneReady): it stands still, and its last frame still shows.
+// While the director's animation is stopped (the app in the background) no
+// tick is due and none is owed for that time; on the virtual clock every
+// frame is one tick, stopped or not.
 //
 // With --stats the run measures every frame it shows, drawn or not, and
 // prints what they cost (run_stats.h).
@@ -61,7 +63,7 @@ using StartUpHook = std::function<void()>;
 
 // What one call of runFrame() did.
 enum class Frame {
-    Waited,  // no tick was due: nothing stepped, nothing drawn
+    Waited,  // no tick was due, or the game waits for files: nothing stepped, nothing drawn
     Shown,   // ticks stepped, the frame drawn and presented
     Ended,   // the run is over (--until reached, or quit); call no more
 };

@@ -208,6 +208,26 @@ TEST_F(GameRunTest, InTheBackgroundNoTickIsDueOrOwed) {
     EXPECT_EQ(count("foreground"), 1);
 }
 
+// A scene change to a screen whose files have not come holds the game: its
+// frames step no time and draw nothing until the files are there.
+TEST_F(GameRunTest, WhileAScreenWaitsForItsFilesNoFrameIsDrawn) {
+    bool filesHere = false;
+    Platform platform = recordingPlatform();
+    platform.sceneReady = [&filesHere](const std::string&) { return filesHere; };
+    start(std::move(platform));
+    run->director().replaceScene("Next", [] { return Scene::create(); });
+    for (int frame = 0; frame < 3; ++frame) {
+        clock += 1.5 * kTick;
+        EXPECT_EQ(run->runFrame(), Frame::Waited);
+    }
+    EXPECT_EQ(count("draw"), 0);
+    EXPECT_EQ(ticks(), 0);
+    filesHere = true;
+    clock += 1.5 * kTick;
+    EXPECT_EQ(run->runFrame(), Frame::Shown);
+    EXPECT_EQ(count("draw"), 1);
+}
+
 // A screenshot shows the tick it names, also when that tick is not the
 // last of its frame; the frame is still drawn once for the screen.
 TEST_F(GameRunTest, AScreenshotIsCapturedRightAfterTheTickItNames) {
