@@ -41,7 +41,6 @@ import brotli
 
 MANIFEST = 'asset_manifest.tsv'
 WORKER = 'service-worker.js'
-COMPRESSED = ('.br', '.gz')
 # What gains from compression; PNG pictures are compressed already.
 COMPRESSIBLE = ('.html', '.css', '.js', '.wasm', '.pack', '.webmanifest', '.json')
 

@@ -18,7 +18,7 @@
 //   node tools/web/site-bench.mjs        (after cmake --build build/web)
 //
 // Takes about four minutes.
-import {readFileSync, readdirSync, statSync} from 'node:fs';
+import {readdirSync, statSync} from 'node:fs';
 import {availableParallelism, loadavg} from 'node:os';
 import path from 'node:path';
 import {phoneNetwork, phoneProfile} from './phone-profile.mjs';
@@ -61,7 +61,8 @@ const firstFrameFiles = ['index.html', pageFile(/^packs\..*\.js$/), pageFile(/^p
 const firstFrameBytes = firstFrameFiles.reduce((sum, name) => sum + sentSize(name), 0);
 const legsBytes = sentSize(table.packs[1].url);
 const bandwidth = phoneNetwork.downloadThroughput / 1000;  // bytes a millisecond
-// The page, then its scripts, wasm and first pack side by side.
+// The page, then its scripts and the wasm with the first pack behind it:
+// the line busy throughout, a round trip for each of the two.
 const firstFrameFloor = firstFrameBytes / bandwidth + 2 * phoneNetwork.latency;
 // ...then the legs' pack behind them, and the button's press before the
 // game leaves the home screen (0.6 s of the game's own).
