@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "colour_error.h"
 #include "engine/asset_manifest.h"
 #include "engine/image.h"
 #include "engine/picture_header.h"
+#include "tests/engine/colour_error.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "engine/image.h"
 #include "engine/picture_header.h"
-#include "engine_fixture.h"
-#include "manifest_writer.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/manifest_writer.h"
 
 namespace {
 

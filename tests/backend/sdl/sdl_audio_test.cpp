@@ -22,8 +22,8 @@
 #include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sound_decoder.h"
 #include "engine/log.h"
-#include "engine_fixture.h"
-#include "manifest_writer.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/manifest_writer.h"
 
 namespace engine {
 namespace {
