@@ -1,7 +1,7 @@
 #include "screens/common/sound_effects.h"
 
 #include "engine/director.h"
-#include "screens/common/globals.h"
+#include "screens/common/player_choices.h"
 
 engine::SoundId playSoundEffect(const std::string& file, bool loop) {
     if (MUSIC != 1) return 0;

@@ -2,7 +2,7 @@
 
 #include "engine/director.h"
 #include "engine/transition.h"
-#include "screens/common/globals.h"
+#include "screens/common/player_choices.h"
 #include "screens/common/screen_factory.h"
 #include "screens/leg_selection/level_screen.h"
 #include "screens/stages/level_2.h"

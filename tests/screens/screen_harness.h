@@ -6,7 +6,7 @@
 // and a view as a phone has one. Its launch order is the game's, start-up
 // hook included: the harness is made once the director is ready, and
 // launch() finishes the launch. Every log and trace line is kept. The
-// globals start as in a new process. Touches are given in design units
+// player's choices (player_choices.h) start as in a new process. Touches are given in design units
 // (768x1024), as replays are:
 //
 //   launch();                       // the application's launch, home screen
@@ -32,7 +32,7 @@
 #include "engine/recording_audio_driver.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
-#include "screens/common/globals.h"
+#include "screens/common/player_choices.h"
 
 // Where a harness's run takes its files from: the built assets unless a
 // test names another folder, and a platform's word on whether a scene's

@@ -1,4 +1,5 @@
-// globals.h - the two values that outlive every screen.
+// player_choices.h - the player's two choices that outlive every screen: the leg
+// and whether sound effects are on.
 //
 // Plain process-wide integers, never stored and never reset while the
 // process lives; read and written on the main thread only.

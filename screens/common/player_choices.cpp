@@ -1,0 +1,4 @@
+#include "screens/common/player_choices.h"
+
+int LegNo = 0;
+int MUSIC = 1;
