@@ -4,9 +4,9 @@
 // a texture and a blend mode). Works with a window's renderer and with the
 // software renderer of an off-screen surface alike. Textures are uploaded on
 // first use, in the format the renderer draws from best (ARGB8888 for SDL's
-// software renderer, the decoded RGBA for a GPU), and kept, keyed by the
-// texture's serial number, until the texture itself is gone; once uploaded,
-// the texture's own pixels are let go of.
+// software renderer, the decoded RGBA for a GPU), and kept until the
+// texture itself is gone; once uploaded, the texture's own pixels are let go
+// of (texture_copies.h).
 //
 // A trimmed picture (texture.h) is drawn in one of two ways. A GPU keeps
 // only its stored pixels, draws a picture added as pieces (draw_list.h)
@@ -28,18 +28,14 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backend/texture_copies.h"
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 
 namespace engine {
-
-class Texture;
 
 class SdlRenderer {
 public:
@@ -57,7 +53,6 @@ public:
 
     explicit SdlRenderer(SDL_Renderer* renderer, TrimmedPictures trimmed = TrimmedPictures::AsRendererNeeds,
                          Darkenings darkenings = Darkenings::AsRendererNeeds);
-    ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -67,26 +62,19 @@ public:
     // The pixels drawn so far this frame.
     bool readPixels(Image* image);
     // How many textures it keeps a copy of now.
-    std::size_t copyCount() const { return textures_.size(); }
+    std::size_t copyCount() const { return copies_.size(); }
 
 private:
-    struct Upload {
-        std::weak_ptr<const Texture> texture;  // expired: the copy is freed
-        SDL_Texture* copy;                     // null when it could not be made
-    };
-
-    SDL_Texture* textureFor(const Texture& texture);
-    // Frees the copies of textures that are gone.
-    void dropUnusedCopies();
+    // The texture's pixels as an SDL texture; null (logged) when it cannot be made.
+    SDL_Texture* upload(const Texture& texture);
     void growQuadIndices(std::size_t quads);
 
     SDL_Renderer* renderer_;
     bool drawsStoredPart_;
-    bool scissors_;                      // cuts batches to their clip areas
-    bool darkensColours_;                // draws darkenings as darker colours
-    Uint32 textureFormat_;               // what textures are uploaded as
-    bool memoryFreedThisFrame_ = false;  // pixels or copies let go of
-    std::unordered_map<std::uint64_t, Upload> textures_;
+    bool scissors_;         // cuts batches to their clip areas
+    bool darkensColours_;   // draws darkenings as darker colours
+    Uint32 textureFormat_;  // what textures are uploaded as
+    TextureCopies<SDL_Texture*> copies_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<float> brightness_;  // of each batch, under the darkenings after it
     std::vector<int> indices_;

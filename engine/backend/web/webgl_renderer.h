@@ -5,9 +5,10 @@
 // both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same:
 // one draw call per batch of the draw list (quads that share a texture and a
 // blend mode), split only when a batch passes 16384 quads. Pictures are
-// uploaded on first use and kept, keyed by the texture's serial number,
-// until the texture itself is gone; of a trimmed picture (texture.h) only
-// the stored pixels are uploaded, and each quad is drawn on them alone.
+// uploaded on first use and kept until the texture itself is gone, the
+// texture's own pixels let go of once uploaded (texture_copies.h); of a
+// trimmed picture (texture.h) only the stored pixels are uploaded, and each
+// quad is drawn on them alone.
 // Blending is the desktop's: ordinary see-through drawing, or light added
 // for sparkles; the picture is opaque, black where nothing is drawn.
 //
@@ -18,18 +19,17 @@
 // A context the browser takes back (a phone does when the page goes to the
 // background, or under memory pressure) is asked back: meanwhile the game
 // goes on unseen and nothing is drawn; once the browser restores it, the
-// shaders and buffers are made again, every picture is uploaded again when
-// next drawn, and the next frame shows the game. Both are logged.
+// shaders and buffers are made again, every picture is decoded and uploaded
+// again when next drawn, and the next frame shows the game. Both are logged.
 //
 // Limits: one renderer per canvas, on the main thread.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backend/texture_copies.h"
 #include "engine/backend/web/letterbox.h"
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
@@ -61,17 +61,12 @@ public:
 
 private:
     struct Gl;
-    // A picture's copy on the GPU, for as long as its texture lives.
-    struct Upload {
-        std::weak_ptr<const Texture> texture;
-        unsigned copy;  // 0: it could not be uploaded
-    };
 
     WebGlRenderer(std::string canvasSelector, int context);
     bool setUp();
     void fitCanvas(Size visible);
+    // The picture's copy on the GPU (0: none), a white one for plain colour.
     unsigned textureFor(const Texture* texture);
-    void dropUnusedCopies();
     // The canvas's webglcontextlost and webglcontextrestored events.
     static int contextLost(int eventType, const void* event, void* renderer);
     static int contextRestored(int eventType, const void* event, void* renderer);
@@ -84,7 +79,7 @@ private:
     std::unique_ptr<Gl> gl_;
     bool lost_ = false;  // between the context's loss and its restoring
     Letterbox letterbox_;
-    std::unordered_map<std::uint64_t, Upload> textures_;
+    TextureCopies<unsigned> copies_;  // GL texture names, 0 for none
     std::vector<Vertex> clipped_;
 };
 
