@@ -1,29 +1,30 @@
 // sdl_renderer.h - draws the engine's draw lists with an SDL_Renderer.
 //
-// One SDL_RenderGeometry call per batch of the draw list (quads that share
-// a texture and a blend mode). Works with a window's renderer and with the
-// software renderer of an off-screen surface alike. Textures are uploaded on
-// first use, in the format the renderer draws from best (ARGB8888 for SDL's
-// software renderer, the decoded RGBA for a GPU), and kept until the
-// texture itself is gone; once uploaded, the texture's own pixels are let go
-// of (texture_copies.h).
+// Of the renderer's contract (platform.h, Platform::Renderer):
+//   [x] one SDL_RenderGeometry call per batch
+//   [x] trims: a GPU keeps the stored part; the software renderer, the whole
+//       picture (the stored pixels in a transparent frame)
+//   [x] pictures kept at a lower resolution, stretched bilinearly
+//   [x] pieces on a GPU; the software renderer draws their wholes
+//   [x] clip areas cut (a scissor) on a GPU; the software renderer draws
+//       quads whole
+//   [x] darkenings as darker colours on a GPU; the software renderer draws
+//       the veil
+//   [x] copies by serial number, pixels released (texture_copies.h)
+//   [x] the frame read back (readPixels)
+//   [ ] a letterbox of its own: the window's logical size gives one
 //
-// A trimmed picture (texture.h) is drawn in one of two ways. A GPU keeps
-// only its stored pixels, draws a picture added as pieces (draw_list.h)
-// piece by piece, and fills only the part of each quad that lies on the
-// stored pixels. SDL's software renderer instead gets the whole picture,
-// the stored pixels in a transparent frame (stretched with bilinear
-// filtering, as a GPU stretches them, where the file keeps them at a lower
-// resolution), and the whole quad (of a
-// picture's pieces too): it rounds each
-// rectangle's place and size on their own and steps through a stretched
-// picture from the rectangle's corner, so a part drawn alone would not land
-// on the same pixels as the whole, and screenshots must not change. For the
-// same reason only a GPU cuts a batch's drawing to its clip area (a
-// scissor), the software renderer drawing the whole quads, which a scene
-// moving in covers where they are clipped; and only a GPU draws a
-// darkening (a fade's black veil) as darker colours of what is under it,
-// the software renderer drawing the veil.
+// Works with a window's renderer and with the software renderer of an
+// off-screen surface alike. Textures are uploaded on first use, in the
+// format the renderer draws from best (ARGB8888 for SDL's software
+// renderer, the decoded RGBA for a GPU).
+//
+// The software renderer takes the other way each time because its frames,
+// the screenshots, must not change: it rounds each rectangle's place and
+// size on their own and steps through a stretched picture from the
+// rectangle's corner, so a part drawn alone would not land on the same
+// pixels as the whole, and darker colours would round unlike the veil. A
+// scene moving in covers the quads it draws whole where they are clipped.
 #pragma once
 
 #include <SDL.h>

@@ -1,14 +1,20 @@
 // webgl_renderer.h - draws the engine's draw lists on a page's canvas with
 // WebGL.
 //
+// Of the renderer's contract (platform.h, Platform::Renderer):
+//   [x] one draw call per batch, split only past 16384 quads
+//   [x] trims: only the stored pixels are uploaded, each quad cut to them
+//   [x] pictures kept at a lower resolution, stretched bilinearly
+//   [x] pieces
+//   [ ] clip areas cut: quads are drawn whole
+//   [ ] darkenings as darker colours: the veil is drawn
+//   [x] copies by serial number, pixels released (texture_copies.h)
+//   [x] the frame read back (readPixels), within the frame that drew it
+//   [x] a lost context asked back, its pictures decoded and uploaded again
+//   [x] a letterbox at the device pixel ratio
+//
 // WebGL 2 where the browser has it, else WebGL 1. The drawing uses only what
-// both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same:
-// one draw call per batch of the draw list (quads that share a texture and a
-// blend mode), split only when a batch passes 16384 quads. Pictures are
-// uploaded on first use and kept until the texture itself is gone, the
-// texture's own pixels let go of once uploaded (texture_copies.h); of a
-// trimmed picture (texture.h) only the stored pixels are uploaded, and each
-// quad is drawn on them alone.
+// both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same.
 // Blending is the desktop's: ordinary see-through drawing, or light added
 // for sparkles; the picture is opaque, black where nothing is drawn.
 //
