@@ -37,7 +37,7 @@ struct FakeGpu {
 class TextureCopiesTest : public ::testing::Test {
 protected:
     TextureCopiesTest() {
-        engine::Image image{2, 1, {10, 20, 30, 255, 40, 50, 60, 255}};
+        engine::Image image{2, 1, kDotPixels};
         std::string error;
         EXPECT_TRUE(engine::savePng(folder_.file("dot.png"), image, &error)) << error;
         source_->file = "dot.png";
@@ -53,12 +53,10 @@ protected:
     }
 
     const std::vector<std::uint8_t> kDotPixels{10, 20, 30, 255, 40, 50, 60, 255};
-    FakeGpu gpu_;
-    TextureCopies<int> copies_{[this](int copy) { gpu_.freed.push_back(copy); }};
-
-private:
     TemporaryFolder folder_;
     std::shared_ptr<engine::PictureSource> source_ = std::make_shared<engine::PictureSource>();
+    FakeGpu gpu_;
+    TextureCopies<int> copies_{[this](int copy) { gpu_.freed.push_back(copy); }};
 };
 
 TEST_F(TextureCopiesTest, ACopyIsMadeOnceFromThePixelsWhichAreThenLetGoOf) {
@@ -110,12 +108,13 @@ TEST_F(TextureCopiesTest, ACopyIsFreedOnceItsTextureIsGone) {
 }
 
 // By serial number, not by address: a texture made where a gone one was,
-// before the stale copy is dropped, still gets a copy of its own.
+// before the stale copy is dropped, still gets a copy of its own. (Made
+// apart from its count, the gone texture's memory is free to be reused.)
 TEST_F(TextureCopiesTest, ANewTextureNeverGetsTheCopyOfAGoneOne) {
-    std::shared_ptr<Texture> texture = newTexture();
+    std::shared_ptr<Texture> texture(new Texture(source_));
     EXPECT_EQ(copyOf(*texture), 1);
     texture = nullptr;
-    texture = newTexture();
+    texture.reset(new Texture(source_));
     EXPECT_EQ(copyOf(*texture), 2);
 }
 
