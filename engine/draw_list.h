@@ -6,35 +6,30 @@
 // Each quad is a parallelogram of one colour whose texture coordinates run
 // along its sides (u from corner 0 to 1, v from corner 0 to 3), over the
 // whole picture even when its texture stores only a trimmed part of it.
+// How a renderer draws each thing a list holds is the renderer's contract,
+// all in one place: platform.h, Platform::Renderer.
 //
-// Each batch has a clip area, a rectangle that its quads are drawn within:
+// Each batch has a clip area, a rectangle that its quads are to show within:
 // a quad wholly outside the clip area is left out of the list (a sprite
 // parked far off the screen costs nothing, and its picture is not even
-// read), as is one that shows nothing (of no area, or wholly transparent),
-// and a renderer that can cut
-// its drawing to a rectangle (a GPU's scissor) draws only what lies inside.
+// read), as is one that shows nothing (of no area, or wholly transparent).
 // The director clips to the screen; a transition clips the scene it
 // covers to the part still in sight.
 //
 // A picture may be added as pieces, a quad for each part of it that holds
 // visible pixels (texture.h), which together put the same pixels on the
-// screen as its whole quad and fill fewer. Every renderer can draw the
-// pieces; one that places each quad on its own, rounding it to whole pixels
-// (SDL's software renderer), would not land them where the whole lands, and
-// draws the whole quad instead, which wholes() keeps beside its pieces.
+// screen as its whole quad and fill fewer; wholes() keeps the whole quad
+// beside its pieces.
 //
 // A cover is a rectangle of the screen that a picture added after it makes
 // wholly opaque (the inside of a leg over the backdrop): what was added
 // before it does not show there. dropHidden() cuts that away, for a GPU,
-// which then fills each pixel fewer times. The quads cut become pieces of
-// the quad they were, so a renderer that draws wholes draws just what it
-// drew before, but for a quad wholly hidden, which it no longer gets.
+// which then fills each pixel fewer times. The quads cut become pieces,
+// whose whole is the quad as it was added, and a quad wholly hidden is left
+// out.
 //
 // A darkening is a black veil over all that was added before it (a fade
-// through black): a renderer that must put exactly these pixels on the
-// screen draws it as the quad it is, and a GPU instead darkens the colours
-// of what lies under it, which fills no pixel more and may round each
-// pixel by one step differently.
+// through black), a batch of its own.
 //
 // measureDrawCost() says what drawing a list costs a renderer, the same way
 // for every backend: --stats and the benchmarks read it.

@@ -11,7 +11,8 @@
 // picture to its visible content and keeps a transparent border of a pixel
 // around it where there is room, which bilinear filtering samples at the
 // edge. Everything outside storedRect() is fully transparent, so drawing
-// only the stored part (draw_list.h) puts the same picture on the screen.
+// only the stored part (clipToStoredPixels, draw_list.h) puts the same
+// picture on the screen.
 // Finer still, the asset build says which parts of the stored rectangle
 // hold visible pixels (a picture of a few blotches is mostly empty between
 // them) and which are wholly opaque, for a renderer to draw only the first
@@ -21,7 +22,8 @@
 // A picture that cannot be used is drawn as a placeholder, a magenta and
 // white checkerboard of the picture's recorded size (64x64 when none is
 // known). Each texture has a serial number that never repeats, by which a
-// renderer keeps its own copy of the pixels.
+// renderer keeps its own copy of the pixels (what a renderer must do with
+// textures is its contract: platform.h, Platform::Renderer).
 #pragma once
 
 #include <cstdint>

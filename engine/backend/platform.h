@@ -85,6 +85,48 @@ struct Platform {
 
     // Draws the frames; positions are in points of the visible size, y up.
     struct Renderer {
+        // Every renderer's whole duty is here; each renderer's header lists at
+        // its top which of the choices below it makes (SdlRenderer,
+        // WebGlRenderer). What draw, and capture, must honour:
+        //
+        // - Order and blending. Clear to black, then draw the list's batches in
+        //   order, each with its texture (none: plain colour) times its vertices'
+        //   colours, in its blend mode: Alpha mixes by the source's alpha,
+        //   Additive adds the colour times its alpha (SDL's BLEND and ADD). The
+        //   frame stays opaque.
+        // - Trims. Texture coordinates run over the whole picture, also when its
+        //   texture stores only a trimmed part (texture.h). Draw a trimmed
+        //   picture either from a copy of the whole, its stored pixels in a
+        //   transparent frame, or from the stored pixels alone with each quad cut
+        //   to the part on them (clipToStoredPixels). Stored pixels kept at a
+        //   lower resolution are stretched over the stored part with bilinear
+        //   filtering.
+        // - Pieces and wholes. Draw a picture added as pieces piece by piece; a
+        //   renderer that places each quad on its own, rounding it to whole
+        //   pixels (SDL's software renderer), would not land the pieces where the
+        //   whole lands, and draws the whole quad from DrawList::wholes() in
+        //   their place instead.
+        // - Covers ask nothing more: the director has cut away what they hide
+        //   (DrawList::dropHidden) before the list comes here, and the quads it
+        //   cut are pieces of a whole like any other.
+        // - Darkenings. Draw a darkening as the black veil it is, or, where a
+        //   pixel may round by one step differently, skip it and darken the
+        //   colours of every batch before it by its alpha (alike on a frame that
+        //   starts black, as blending is linear), which fills no pixel more.
+        // - Clip areas. Cut each batch to its clip area within the screen (a
+        //   GPU's scissor), or draw its quads whole: quads wholly outside the
+        //   area are not in the list, and a scene moving in covers the rest.
+        // - Serial numbers. Make a picture's own copy (an SDL or GL texture) the
+        //   first time it is drawn, keyed by the texture's serial number, never
+        //   by its address, which a later texture may reuse; free the copy once
+        //   the texture is gone, at the latest when the next frame is drawn. A
+        //   picture whose copy cannot be made is logged by name, tried once, and
+        //   its batches left out.
+        // - Released pixels. Once the copy is made, release the texture's pixels,
+        //   so that a picture is in memory once; a copy made again (a GPU context
+        //   given back) decodes them again from the picture's file. TextureCopies
+        //   (texture_copies.h) keeps the copies by these two rules.
+
         // Clears to black and draws the list. Called once per frame that is
         // shown, after all of its ticks, just before present. Empty: no
         // frame is drawn (and no draw list is built).

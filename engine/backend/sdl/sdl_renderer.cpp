@@ -97,16 +97,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, TrimmedPictures trimmed, Darken
       drawsStoredPart_(trimmed == TrimmedPictures::StoredPartOnly || !isSoftware(renderer)),
       scissors_(!isSoftware(renderer)),
       darkensColours_(darkenings == Darkenings::AsDarkerColours || !isSoftware(renderer)),
-      textureFormat_(textureFormat(renderer)) {}
+      textureFormat_(textureFormat(renderer)),
+      copies_([](SDL_Texture* copy) { SDL_DestroyTexture(copy); }) {}
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [serial, upload] : textures_)
-        if (upload.copy) SDL_DestroyTexture(upload.copy);
-}
-
-SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
-    auto found = textures_.find(texture.serial());
-    if (found != textures_.end()) return found->second.copy;
+SDL_Texture* SdlRenderer::upload(const Texture& texture) {
     Image whole;
     const PixelRect stored = texture.storedRect();
     const bool wholeNeeded =
@@ -124,28 +118,10 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
                               textureFormat_, converted.data(), pitch) == 0)
             pixels = converted.data();
     }
-    if (uploaded == nullptr || SDL_UpdateTexture(uploaded, nullptr, pixels, pitch) != 0) {
-        log("picture %s could not be uploaded: %s", texture.file().c_str(), SDL_GetError());
-        if (uploaded) SDL_DestroyTexture(uploaded);
-        uploaded = nullptr;
-    } else {
-        texture.releasePixels();
-        memoryFreedThisFrame_ = true;
-    }
-    textures_.emplace(texture.serial(), Upload{texture.weak_from_this(), uploaded});
-    return uploaded;
-}
-
-void SdlRenderer::dropUnusedCopies() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second.texture.expired()) {
-            ++it;
-            continue;
-        }
-        if (it->second.copy) SDL_DestroyTexture(it->second.copy);
-        it = textures_.erase(it);
-        memoryFreedThisFrame_ = true;
-    }
+    if (uploaded != nullptr && SDL_UpdateTexture(uploaded, nullptr, pixels, pitch) == 0) return uploaded;
+    log("picture %s could not be uploaded: %s", texture.file().c_str(), SDL_GetError());
+    if (uploaded) SDL_DestroyTexture(uploaded);
+    return nullptr;
 }
 
 void SdlRenderer::growQuadIndices(std::size_t quads) {
@@ -161,7 +137,7 @@ void SdlRenderer::growQuadIndices(std::size_t quads) {
 }
 
 void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
-    dropUnusedCopies();
+    copies_.dropStale();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const std::vector<Vertex>& source = drawList.vertices();
@@ -191,7 +167,9 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
             SDL_RenderSetClipRect(renderer_,
                                   clip.origin == screen.origin && clip.size == screen.size ? nullptr : &cut);
         }
-        SDL_Texture* texture = batch.texture ? textureFor(*batch.texture) : nullptr;
+        SDL_Texture* texture =
+            batch.texture ? copies_.copyOf(*batch.texture, [this](const Texture& t) { return upload(t); })
+                          : nullptr;
         if (batch.texture && texture == nullptr) continue;
         if (texture)
             SDL_SetTextureBlendMode(texture, toSdl(batch.blend));
@@ -229,8 +207,7 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
     // pictures the last screen showed, but the C library keeps freed memory
     // for later unless told to give it back; a screen's pictures are
     // megabytes of it.
-    if (memoryFreedThisFrame_) malloc_trim(0);
-    memoryFreedThisFrame_ = false;
+    if (copies_.takeMemoryFreed()) malloc_trim(0);
 }
 
 bool SdlRenderer::readPixels(Image* image) {

@@ -1,45 +1,42 @@
 // sdl_renderer.h - draws the engine's draw lists with an SDL_Renderer.
 //
-// One SDL_RenderGeometry call per batch of the draw list (quads that share
-// a texture and a blend mode). Works with a window's renderer and with the
-// software renderer of an off-screen surface alike. Textures are uploaded on
-// first use, in the format the renderer draws from best (ARGB8888 for SDL's
-// software renderer, the decoded RGBA for a GPU), and kept, keyed by the
-// texture's serial number, until the texture itself is gone; once uploaded,
-// the texture's own pixels are let go of.
+// Of the renderer's contract (platform.h, Platform::Renderer):
+//   [x] one SDL_RenderGeometry call per batch
+//   [x] trims: a GPU keeps the stored part; the software renderer, the whole
+//       picture (the stored pixels in a transparent frame)
+//   [x] pictures kept at a lower resolution, stretched bilinearly
+//   [x] pieces on a GPU; the software renderer draws their wholes
+//   [x] clip areas cut (a scissor) on a GPU; the software renderer draws
+//       quads whole
+//   [x] darkenings as darker colours on a GPU; the software renderer draws
+//       the veil
+//   [x] copies by serial number, pixels released (texture_copies.h)
+//   [x] the frame read back (readPixels)
+//   [ ] a letterbox of its own: the window's logical size gives one
 //
-// A trimmed picture (texture.h) is drawn in one of two ways. A GPU keeps
-// only its stored pixels, draws a picture added as pieces (draw_list.h)
-// piece by piece, and fills only the part of each quad that lies on the
-// stored pixels. SDL's software renderer instead gets the whole picture,
-// the stored pixels in a transparent frame (stretched with bilinear
-// filtering, as a GPU stretches them, where the file keeps them at a lower
-// resolution), and the whole quad (of a
-// picture's pieces too): it rounds each
-// rectangle's place and size on their own and steps through a stretched
-// picture from the rectangle's corner, so a part drawn alone would not land
-// on the same pixels as the whole, and screenshots must not change. For the
-// same reason only a GPU cuts a batch's drawing to its clip area (a
-// scissor), the software renderer drawing the whole quads, which a scene
-// moving in covers where they are clipped; and only a GPU draws a
-// darkening (a fade's black veil) as darker colours of what is under it,
-// the software renderer drawing the veil.
+// Works with a window's renderer and with the software renderer of an
+// off-screen surface alike. Textures are uploaded on first use, in the
+// format the renderer draws from best (ARGB8888 for SDL's software
+// renderer, the decoded RGBA for a GPU).
+//
+// The software renderer takes the other way each time because its frames,
+// the screenshots, must not change: it rounds each rectangle's place and
+// size on their own and steps through a stretched picture from the
+// rectangle's corner, so a part drawn alone would not land on the same
+// pixels as the whole, and darker colours would round unlike the veil. A
+// scene moving in covers the quads it draws whole where they are clipped.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backend/texture_copies.h"
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
 #include "engine/image.h"
 
 namespace engine {
-
-class Texture;
 
 class SdlRenderer {
 public:
@@ -57,7 +54,6 @@ public:
 
     explicit SdlRenderer(SDL_Renderer* renderer, TrimmedPictures trimmed = TrimmedPictures::AsRendererNeeds,
                          Darkenings darkenings = Darkenings::AsRendererNeeds);
-    ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -67,26 +63,19 @@ public:
     // The pixels drawn so far this frame.
     bool readPixels(Image* image);
     // How many textures it keeps a copy of now.
-    std::size_t copyCount() const { return textures_.size(); }
+    std::size_t copyCount() const { return copies_.size(); }
 
 private:
-    struct Upload {
-        std::weak_ptr<const Texture> texture;  // expired: the copy is freed
-        SDL_Texture* copy;                     // null when it could not be made
-    };
-
-    SDL_Texture* textureFor(const Texture& texture);
-    // Frees the copies of textures that are gone.
-    void dropUnusedCopies();
+    // The texture's pixels as an SDL texture; null (logged) when it cannot be made.
+    SDL_Texture* upload(const Texture& texture);
     void growQuadIndices(std::size_t quads);
 
     SDL_Renderer* renderer_;
     bool drawsStoredPart_;
-    bool scissors_;                      // cuts batches to their clip areas
-    bool darkensColours_;                // draws darkenings as darker colours
-    Uint32 textureFormat_;               // what textures are uploaded as
-    bool memoryFreedThisFrame_ = false;  // pixels or copies let go of
-    std::unordered_map<std::uint64_t, Upload> textures_;
+    bool scissors_;         // cuts batches to their clip areas
+    bool darkensColours_;   // draws darkenings as darker colours
+    Uint32 textureFormat_;  // what textures are uploaded as
+    TextureCopies<SDL_Texture*> copies_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<float> brightness_;  // of each batch, under the darkenings after it
     std::vector<int> indices_;

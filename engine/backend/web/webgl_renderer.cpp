@@ -127,13 +127,16 @@ std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvasSe
 }
 
 WebGlRenderer::WebGlRenderer(std::string canvasSelector, int context)
-    : canvasSelector_(std::move(canvasSelector)), context_(context), gl_(new Gl) {}
+    : canvasSelector_(std::move(canvasSelector)),
+      context_(context),
+      gl_(new Gl),
+      copies_([](unsigned copy) { glDeleteTextures(1, &copy); }) {}
 
 WebGlRenderer::~WebGlRenderer() {
     emscripten_set_webglcontextlost_callback(canvasSelector_.c_str(), nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextrestored_callback(canvasSelector_.c_str(), nullptr, EM_FALSE, nullptr);
     emscripten_webgl_make_context_current(context_);
-    for (auto& [serial, upload] : textures_) glDeleteTextures(1, &upload.copy);
+    copies_.freeAll();
     emscripten_webgl_destroy_context(context_);
 }
 
@@ -194,11 +197,12 @@ int WebGlRenderer::contextLost(int, const void*, void* renderer) {
 }
 
 // Everything the lost context held is gone with it: the copies of the
-// pictures are forgotten, not deleted, and made again on first use.
+// pictures are forgotten, not deleted, and made again on first use from
+// pixels decoded again (their files stay in the page's file system).
 int WebGlRenderer::contextRestored(int, const void*, void* renderer) {
     auto* self = static_cast<WebGlRenderer*>(renderer);
     emscripten_webgl_make_context_current(self->context_);
-    self->textures_.clear();
+    self->copies_.forgetAll();
     self->gl_ = std::make_unique<Gl>();
     self->lost_ = !self->setUp();
     log(self->lost_ ? "WebGL context restored, but it cannot draw" : "WebGL context restored");
@@ -220,24 +224,14 @@ void WebGlRenderer::fitCanvas(Size visible) {
 
 unsigned WebGlRenderer::textureFor(const Texture* texture) {
     if (texture == nullptr) return gl_->white;
-    auto found = textures_.find(texture->serial());
-    if (found != textures_.end()) return found->second.copy;
-    const Image& image = texture->pixels();
-    const GLuint uploaded = image.empty() ? 0 : uploadTexture(image.width, image.height, image.pixels.data());
-    if (uploaded == 0) log("picture %s could not be uploaded", texture->file().c_str());
-    textures_.emplace(texture->serial(), Upload{texture->weak_from_this(), uploaded});
-    return uploaded;
-}
-
-void WebGlRenderer::dropUnusedCopies() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second.texture.expired()) {
-            ++it;
-            continue;
-        }
-        glDeleteTextures(1, &it->second.copy);
-        it = textures_.erase(it);
-    }
+    return copies_.copyOf(*texture, [](const Texture& picture) {
+        // glTexImage2D takes its own copy of the pixels before it returns.
+        const Image& image = picture.pixels();
+        const GLuint uploaded =
+            image.empty() ? 0 : uploadTexture(image.width, image.height, image.pixels.data());
+        if (uploaded == 0) log("picture %s could not be uploaded", picture.file().c_str());
+        return uploaded;
+    });
 }
 
 const std::vector<Vertex>& WebGlRenderer::verticesToDraw(const DrawList& drawList) {
@@ -264,7 +258,7 @@ const std::vector<Vertex>& WebGlRenderer::verticesToDraw(const DrawList& drawLis
 void WebGlRenderer::draw(const DrawList& drawList, Size visible) {
     if (lost_) return;
     emscripten_webgl_make_context_current(context_);
-    dropUnusedCopies();
+    copies_.dropStale();
     fitCanvas(visible);
     int canvasWidth = 0, canvasHeight = 0;
     emscripten_get_canvas_element_size(canvasSelector_.c_str(), &canvasWidth, &canvasHeight);

@@ -1,13 +1,20 @@
 // webgl_renderer.h - draws the engine's draw lists on a page's canvas with
 // WebGL.
 //
+// Of the renderer's contract (platform.h, Platform::Renderer):
+//   [x] one draw call per batch, split only past 16384 quads
+//   [x] trims: only the stored pixels are uploaded, each quad cut to them
+//   [x] pictures kept at a lower resolution, stretched bilinearly
+//   [x] pieces
+//   [ ] clip areas cut: quads are drawn whole
+//   [ ] darkenings as darker colours: the veil is drawn
+//   [x] copies by serial number, pixels released (texture_copies.h)
+//   [x] the frame read back (readPixels), within the frame that drew it
+//   [x] a lost context asked back, its pictures decoded and uploaded again
+//   [x] a letterbox at the device pixel ratio
+//
 // WebGL 2 where the browser has it, else WebGL 1. The drawing uses only what
-// both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same:
-// one draw call per batch of the draw list (quads that share a texture and a
-// blend mode), split only when a batch passes 16384 quads. Pictures are
-// uploaded on first use and kept, keyed by the texture's serial number,
-// until the texture itself is gone; of a trimmed picture (texture.h) only
-// the stored pixels are uploaded, and each quad is drawn on them alone.
+// both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same.
 // Blending is the desktop's: ordinary see-through drawing, or light added
 // for sparkles; the picture is opaque, black where nothing is drawn.
 //
@@ -18,18 +25,17 @@
 // A context the browser takes back (a phone does when the page goes to the
 // background, or under memory pressure) is asked back: meanwhile the game
 // goes on unseen and nothing is drawn; once the browser restores it, the
-// shaders and buffers are made again, every picture is uploaded again when
-// next drawn, and the next frame shows the game. Both are logged.
+// shaders and buffers are made again, every picture is decoded and uploaded
+// again when next drawn, and the next frame shows the game. Both are logged.
 //
 // Limits: one renderer per canvas, on the main thread.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/backend/texture_copies.h"
 #include "engine/backend/web/letterbox.h"
 #include "engine/draw_list.h"
 #include "engine/geometry.h"
@@ -61,17 +67,12 @@ public:
 
 private:
     struct Gl;
-    // A picture's copy on the GPU, for as long as its texture lives.
-    struct Upload {
-        std::weak_ptr<const Texture> texture;
-        unsigned copy;  // 0: it could not be uploaded
-    };
 
     WebGlRenderer(std::string canvasSelector, int context);
     bool setUp();
     void fitCanvas(Size visible);
+    // The picture's copy on the GPU (0: none), a white one for plain colour.
     unsigned textureFor(const Texture* texture);
-    void dropUnusedCopies();
     // The canvas's webglcontextlost and webglcontextrestored events.
     static int contextLost(int eventType, const void* event, void* renderer);
     static int contextRestored(int eventType, const void* event, void* renderer);
@@ -84,7 +85,7 @@ private:
     std::unique_ptr<Gl> gl_;
     bool lost_ = false;  // between the context's loss and its restoring
     Letterbox letterbox_;
-    std::unordered_map<std::uint64_t, Upload> textures_;
+    TextureCopies<unsigned> copies_;  // GL texture names, 0 for none
     std::vector<Vertex> clipped_;
 };
 
