@@ -16,9 +16,11 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 FULL_OPACITY = 255
 
-# tool of stage 1, field of its row, new value
-CHANGES = [(3, "opacityStep", 4), (3, "opacityStep", 7), (4, "opacityFloor", 40), (5, "opacityStep", 2),
-           (3, "handOver", 1.5)]
+# Tool of stage 1, field of its row, new values: the first that differs
+# from the table's own is taken. Smaller steps and floors and a longer
+# hand-over make the tool take longer than the plan allows.
+CHANGES = [(3, "opacityStep", (4, 3)), (3, "opacityStep", (7, 9)), (4, "opacityFloor", (40, 60)),
+           (5, "opacityStep", (2, 3)), (3, "handOver", (1.5, 2.5))]
 
 
 def moves_to_finish(tool):
@@ -81,8 +83,9 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         today = make(table, directory, "today")
         check(table, today, "none")
-        for k, field, value in CHANGES:
+        for k, field, values in CHANGES:
             changed = copy.deepcopy(table)
+            value = next(v for v in values if v != table["level1"]["tools"][k][field])
             changed["level1"]["tools"][k][field] = value
             replay = make(changed, directory, "changed")
             assert replay != today, (k, field, value)
