@@ -169,7 +169,7 @@ void Level_2::moveThirdTool(const Touch* touch) {
     if (ThirdCount != spray.spotCount()) return;
     ThirdCount = 0;
     toolNo = -3;
-    scheduleOnce(&Level_2::thirdToolComplete, 2.5f);
+    scheduleOnce(&Level_2::thirdToolComplete, static_cast<float>(stage::level2::kSprayHandsOverAfter));
 }
 
 void Level_2::spraySpot(const stage::Treated& treated, Vec2 toolBeside) {

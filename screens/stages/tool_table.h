@@ -167,6 +167,9 @@ constexpr Tool kTools[] = {
 };
 constexpr int kToolCount = toolCount(kTools);
 constexpr Completion kCompletion{3.6, 3.6};
+// The spray's hand-over starts this long after its last spot, once the
+// spray there has played.
+constexpr double kSprayHandsOverAfter = 2.5;
 
 // Where the wound's target moves once stitched: lower for the second
 // stitch, then higher for the covering.

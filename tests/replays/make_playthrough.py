@@ -144,9 +144,10 @@ def stage2(r, table):
     r.note("every move of the spray is logged, so each spot is sprayed by one touch")
     r.drag(r.at(59.6, next_tool_ready(done, scraper, table)), on_tray(work), [on(first_sprayed, spray)])
     r.drag(r.at(62.0), on_tray(work), [on(second_sprayed, spray)])
-    r.drag(r.at(64.4), on_tray(work), [on(third_sprayed, spray)])
+    done = r.drag(r.at(64.4), on_tray(work), [on(third_sprayed, spray)])
     r.note("the wound is stitched at its middle, then a little lower, then covered a little higher")
-    r.drag(r.at(70.0), on_tray(work), [on(wound, thread)])
+    r.drag(r.at(70.0, next_tool_ready(done + level["sprayHandsOverAfter"], spray, table)), on_tray(work),
+           [on(wound, thread)])
     done = r.drag(r.at(72.0), on_tray(work), [on(tuple(level["secondStitch"]), thread)])
     done = r.drag(r.at(75.8, next_tool_ready(done, thread, table)), on_tray(work),
                   [on(tuple(level["covering"]), covering)])

@@ -87,7 +87,8 @@ int main() {
     completion(level2::kCompletion);
     points("spots", level2::kSpots);
     field("secondStitch", level2::kSecondStitch);
-    field("covering", level2::kCovering, "\n");
+    field("covering", level2::kCovering);
+    std::printf("    \"sprayHandsOverAfter\": %.9g\n", level2::kSprayHandsOverAfter);
     std::fputs("  },\n  \"level3\": {\n", stdout);
     tools(level3::kTools);
     completion(level3::kCompletion);
