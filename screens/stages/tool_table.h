@@ -74,9 +74,9 @@ constexpr engine::Vec2 kTrayStart{-250, 85};    // parked left of the screen; al
 constexpr engine::Vec2 kTrayWaiting{1050, 85};  // right of the screen, after the parade
 constexpr engine::Vec2 kWorkPosition{389, 85};  // the enabled tool's tray rests here
 
-// Once a tool's tray has left (after its hand-over delay), the next tray
-// comes in kNextTrayAfter later, and the next tool is enabled kNextToolAfter
-// after the delay.
+// A hand-over: the finished tool's tray leaves after the tool's hand-over
+// delay, the next tray sets off kNextTrayAfter after that delay, and the
+// next tool is enabled kNextToolAfter after it.
 constexpr double kNextTrayAfter = 1.0;
 constexpr double kNextToolAfter = 2.0;
 
