@@ -10,6 +10,7 @@
 
 using namespace engine;
 
+using stage::level1::kCompletion;
 using stage::level1::kSpots;
 using stage::level1::kTargets;
 using stage::level1::kTools;
@@ -110,37 +111,42 @@ void Level_1::onTouchMoved(Touch* touch, TouchEvent*) {
 
 // The injection: one touch on spot 1 is enough.
 void Level_1::moveInjection(const Touch* touch) {
+    const stage::Tool& injection = kTools[1];
+    const int n = injection.treats[0].spot;
     stage::dragTool(this, 1, touch, kTools);
-    if (!stage::probeHits(this, spotTarget[1])) return;
+    if (!stage::probeHits(this, spotTarget[n])) return;
     toolDrag[1] = false;
     hintSprite->setVisible(false);
     toolNo = -1;
-    stage::park(this, spotTarget[1]);
+    stage::park(this, spotTarget[n]);
     useInjection1->setVisible(true);
     useInjection2->setVisible(true);
     playSoundEffect("bandaid add.mp3");
-    legDust[1]->runAction(fadeOut(1.6));
+    legDust[n]->runAction(fadeOut(1.6));
     toolSprite[1]->setVisible(false);
     useInjection2->runAction(sequence(moveTo(1.3, design(728, 110)), delay(0.2), hide()));
     useInjection1->runAction(sequence(delay(1.5), hide()));
-    toolSprite[1]->runAction(sequence(delay(1.5), rotateTo(0, kTools[1].restingAngle), show(),
-                                      easeBackOut(moveTo(0.5, kTools[1].home))));
+    toolSprite[1]->runAction(sequence(delay(1.5), rotateTo(0, injection.restingAngle), show(),
+                                      easeBackOut(moveTo(0.5, injection.home))));
     scheduleOnce(&Level_1::completesound, 1.5f);
-    stage::burstAfter(this, 1.5, {661, 247});
-    stage::handOver(this, 1, 2.0);
+    stage::burstAfter(this, 1.5, injection.treats[0].burst);
+    stage::handOver(this, 1, injection.handOver);
 }
 
 // The ice pack: one touch per spot; both spots can go in one move.
 void Level_1::moveIce(const Touch* touch) {
     stage::dragTool(this, 2, touch, kTools);
-    if (stage::probeHits(this, spotTarget[2])) iceSpot(2, useIce1, {375, 708});
-    if (stage::probeHits(this, spotTarget[3])) iceSpot(3, useIce2, {632, 510});
-    if (iceCount != 2) return;
+    const stage::Treated& first = kTools[2].treats[0];
+    const stage::Treated& second = kTools[2].treats[1];
+    if (stage::probeHits(this, spotTarget[first.spot])) iceSpot(first, useIce1);
+    if (stage::probeHits(this, spotTarget[second.spot])) iceSpot(second, useIce2);
+    if (iceCount != kTools[2].spotCount()) return;
     iceCount = 0;
-    stage::handOver(this, 2, 2.0);
+    stage::handOver(this, 2, kTools[2].handOver);
 }
 
-void Level_1::iceSpot(int n, Sprite* icePack, Vec2 burst) {
+void Level_1::iceSpot(const stage::Treated& treated, Sprite* icePack) {
+    const int n = treated.spot;
     toolDrag[2] = false;
     hintSprite->setVisible(false);
     ++iceCount;
@@ -152,73 +158,70 @@ void Level_1::iceSpot(int n, Sprite* icePack, Vec2 burst) {
     scheduleOnce(&Level_1::completesound, 1.6f);
     icePack->runAction(sequence(delay(1.5), hide()));
     toolSprite[2]->runAction(sequence(delay(1.5), show(), easeBackOut(moveTo(0.5, kTools[2].home))));
-    stage::burstAfter(this, 1.6, burst);
+    stage::burstAfter(this, 1.6, treated.burst);
 }
 
-// The cotton rubs spot 4 away, 5 opacity a move; the 52nd move from full
-// finishes it.
+// The cotton rubs spot 4 away at its opacity step a move, to its floor.
 void Level_1::moveCotton(const Touch* touch) {
+    const stage::Tool& cotton = kTools[3];
+    const int n = cotton.treats[0].spot;
     stage::dragTool(this, 3, touch, kTools);
-    if (!stage::probeHits(this, spotTarget[4])) return;
+    if (!stage::probeHits(this, spotTarget[n])) return;
     hintSprite->setVisible(false);
-    startLoopSound("nepkin_move.mp3");
-    if (legDust[4]->opacity() != 0) {
-        legDust[4]->setOpacity(static_cast<std::uint8_t>(legDust[4]->opacity() - 5));
-        return;
-    }
+    startLoopSound(cotton.loopSound);
+    if (!stage::rubFinishes(legDust[n], cotton)) return;
     toolNo = -3;
     toolDrag[3] = false;
     stopLoopSound();
-    stage::park(this, spotTarget[4]);
-    stage::burstNow(this, {167, 520});
+    stage::park(this, spotTarget[n]);
+    stage::burstNow(this, cotton.treats[0].burst);
     scheduleOnce(&Level_1::completesound, 0.1f);
     toolSprite[3]->runAction(
-        sequence(rotateTo(0, kTools[3].restingAngle), show(), easeBackOut(moveTo(0.5, kTools[3].home))));
-    stage::handOver(this, 3, 0.6);
+        sequence(rotateTo(0, cotton.restingAngle), show(), easeBackOut(moveTo(0.5, cotton.home))));
+    stage::handOver(this, 3, cotton.handOver);
 }
 
-// The plucker pulls spot 5 out, 3 opacity a move, once it is down to 100:
-// it leaves the leg still partly there.
+// The plucker pulls spot 5 out at its opacity step a move, once it is down
+// to its floor: it leaves the leg still partly there.
 void Level_1::movePlucker(const Touch* touch) {
+    const stage::Tool& plucker = kTools[4];
+    const int n = plucker.treats[0].spot;
     stage::dragTool(this, 4, touch, kTools);
-    if (!stage::probeHits(this, spotTarget[5])) return;
+    if (!stage::probeHits(this, spotTarget[n])) return;
     hintSprite->setVisible(false);
-    if (legDust[5]->opacity() > 100) {
-        legDust[5]->setOpacity(static_cast<std::uint8_t>(legDust[5]->opacity() - 3));
-        return;
-    }
+    if (!stage::rubFinishes(legDust[n], plucker)) return;
     toolNo = -4;
     toolDrag[4] = false;
-    stage::park(this, spotTarget[5]);
-    legDust[5]->runAction(easeBackOut(moveTo(1.5, {615, -50})));
+    stage::park(this, spotTarget[n]);
+    legDust[n]->runAction(easeBackOut(moveTo(1.5, {615, -50})));
     scheduleOnce(&Level_1::completesound, 0.1f);
-    stage::burstNow(this, {615, 456});
+    stage::burstNow(this, plucker.treats[0].burst);
     toolSprite[4]->runAction(
-        sequence(delay(0.3), rotateTo(0, kTools[4].restingAngle), easeBackOut(moveTo(0.5, kTools[4].home))));
-    stage::handOver(this, 4, 0.8);
+        sequence(delay(0.3), rotateTo(0, plucker.restingAngle), easeBackOut(moveTo(0.5, plucker.home))));
+    stage::handOver(this, 4, plucker.handOver);
 }
 
-// The shower hangs from the finger and washes spots 6 and 7, 1 opacity a
-// move each; its spray sounds from the first move, at a fifth of the volume.
+// The shower hangs from the finger and washes spots 6 and 7 at its opacity
+// step a move each; its spray sounds from the first move, at a fifth of the
+// volume.
 void Level_1::moveShower(const Touch* touch) {
-    stage::placeProbe(this, touch, kTools[5].probeOffset);
+    const stage::Tool& shower = kTools[5];
+    stage::placeProbe(this, touch, shower.probeOffset);
     toolSprite[5]->setVisible(false);
     useShower->setPosition(touch->location());
     if (MUSIC == 1 && loopSoundOn == 0) {
-        startLoopSound("sparysound.mp3");
+        startLoopSound(shower.loopSound);
         Director::current()->audio().setEffectsVolume(0.2f);
     }
-    if (stage::probeHits(this, spotTarget[6])) showerSpot(6, {194, 704});
-    if (stage::probeHits(this, spotTarget[7])) showerSpot(7, {524, 586});
-    if (showerCount == 2) completeStage();
+    for (int i = 0; i < shower.spotCount(); ++i)
+        if (stage::probeHits(this, spotTarget[shower.treats[i].spot])) showerSpot(shower.treats[i]);
+    if (showerCount == shower.spotCount()) completeStage();
 }
 
-void Level_1::showerSpot(int n, Vec2 burst) {
+void Level_1::showerSpot(const stage::Treated& treated) {
+    const int n = treated.spot;
     hintSprite->setVisible(false);
-    if (legDust[n]->opacity() != 0) {
-        legDust[n]->setOpacity(static_cast<std::uint8_t>(legDust[n]->opacity() - 1));
-        return;
-    }
+    if (!stage::rubFinishes(legDust[n], kTools[5])) return;
     toolDrag[5] = false;
     toolSprite[5]->setVisible(true);
     stage::park(this, useShower);
@@ -226,7 +229,7 @@ void Level_1::showerSpot(int n, Vec2 burst) {
     stage::park(this, spotTarget[n]);
     ++showerCount;
     legDust[n]->setPosition(stage::kParked);
-    stage::burstNow(this, burst);
+    stage::burstNow(this, treated.burst);
     scheduleOnce(&Level_1::completesound, 0.1f);
     stopLoopSound();
 }
@@ -238,7 +241,7 @@ void Level_1::completeStage() {
     stage::park(this, useShower);
     toolSprite[5]->setVisible(true);
     toolSprite[5]->runAction(easeBackOut(moveTo(0.5, kTools[5].home)));
-    stage::completeStage(this, 5, 0.5, 1.8, 1.7);
+    stage::completeStage(this, 5, kTools[5].handOver, kCompletion.nextButton, kCompletion.celebration);
 }
 
 void Level_1::onTouchEnded(Touch*, TouchEvent*) {
@@ -246,10 +249,9 @@ void Level_1::onTouchEnded(Touch*, TouchEvent*) {
         if (!toolDrag[k]) continue;
         toolDrag[k] = false;
         hintSprite->setVisible(false);
-        if (k == 3) stopLoopSound();
-        if (k == 5) {
-            toolSprite[5]->setVisible(true);
-            stopLoopSound();
+        if (kTools[k].loopSound) stopLoopSound();
+        if (kTools[k].hidesWhileHeld) {
+            toolSprite[k]->setVisible(true);
             stage::park(this, useShower);
         }
         stage::sendToolHome(this, k, kTools);

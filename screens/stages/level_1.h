@@ -83,8 +83,8 @@ private:
     void moveCotton(const engine::Touch* touch);
     void movePlucker(const engine::Touch* touch);
     void moveShower(const engine::Touch* touch);
-    void iceSpot(int n, engine::Sprite* icePack, engine::Vec2 burst);
-    void showerSpot(int n, engine::Vec2 burst);
+    void iceSpot(const stage::Treated& treated, engine::Sprite* icePack);
+    void showerSpot(const stage::Treated& treated);
     void completeStage();
     void startLoopSound(const char* file);
     void stopLoopSound();

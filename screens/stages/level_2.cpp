@@ -10,6 +10,7 @@
 
 using namespace engine;
 
+using stage::level2::kCompletion;
 using stage::level2::kCovering;
 using stage::level2::kSecondStitch;
 using stage::level2::kSpots;
@@ -86,7 +87,7 @@ void Level_2::levelcomplete(float) { stage::celebrate(this); }
 bool Level_2::onTouchBegan(Touch* touch, TouchEvent*) {
     stage::touchStageButtons(this, touch);
     if (toolNo == 3 && thirdToolTouchEnabled != 1) return true;
-    if (stage::pickEnabledTool(this, touch, kTools) == 4) toolSprite[4]->setPicture("use_thread.png");
+    stage::pickEnabledTool(this, touch, kTools);
     return true;
 }
 
@@ -106,17 +107,19 @@ void Level_2::moveTube(const Touch* touch) {
     toolSprite[1]->setVisible(false);
     stage::dragTool(this, 1, touch, kTools);
     useTube->setPosition(touch->location());
-    if (stage::probeHits(this, spotTarget[1])) dab(1, takeTube1, 1.0, {363, 658});
-    if (stage::probeHits(this, spotTarget[2])) dab(2, takeTube2, 0.8, {686, 323});
-    if (FirstCount != 2) return;
+    const stage::Tool& tube = kTools[1];
+    if (stage::probeHits(this, spotTarget[tube.treats[0].spot])) dab(tube.treats[0], takeTube1, 1.0);
+    if (stage::probeHits(this, spotTarget[tube.treats[1].spot])) dab(tube.treats[1], takeTube2, 0.8);
+    if (FirstCount != tube.spotCount()) return;
     FirstCount = 0;
     toolDrag[1] = false;
-    toolSprite[1]->runAction(sequence(delay(0.2), easeBackOut(moveTo(1.0, kTools[1].home))));
-    stage::handOver(this, 1, 2.0);
+    toolSprite[1]->runAction(sequence(delay(0.2), easeBackOut(moveTo(1.0, tube.home))));
+    stage::handOver(this, 1, tube.handOver);
     scheduleOnce(&Level_2::secondToolDone, 0.2f);
 }
 
-void Level_2::dab(int target, Sprite* dabSprite, double dabScale, Vec2 burst) {
+void Level_2::dab(const stage::Treated& treated, Sprite* dabSprite, double dabScale) {
+    const int target = treated.spot;
     ++FirstCount;
     hintSprite->setVisible(false);
     stage::park(this, spotTarget[target]);
@@ -125,21 +128,23 @@ void Level_2::dab(int target, Sprite* dabSprite, double dabScale, Vec2 burst) {
     playSoundEffect("bandaid add.mp3");
     useTube->runAction(animateFrames({"use_tube_2.png", "use_tube_1.png"}, 0.1));
     scheduleOnce(&Level_2::completesound, 2.7f);
-    stage::burstAfter(this, 2.7, burst);
+    stage::burstAfter(this, 2.7, treated.burst);
 }
 
 // Tool 2 works a spot until it drops to the bottom edge of the leg; it is
 // picked up again for the second spot.
 void Level_2::moveSecondTool(const Touch* touch) {
     stage::dragTool(this, 2, touch, kTools);
-    if (stage::probeHits(this, spotTarget[3])) dropSpot(3, {179, -50}, {233, 252});
-    if (stage::probeHits(this, spotTarget[4])) dropSpot(4, {494, -50}, {459, 415});
-    if (SecondCount != 2) return;
+    const stage::Tool& scraper = kTools[2];
+    if (stage::probeHits(this, spotTarget[scraper.treats[0].spot])) dropSpot(scraper.treats[0], {179, -50});
+    if (stage::probeHits(this, spotTarget[scraper.treats[1].spot])) dropSpot(scraper.treats[1], {494, -50});
+    if (SecondCount != scraper.spotCount()) return;
     SecondCount = 0;
-    stage::handOver(this, 2, 2.0);
+    stage::handOver(this, 2, scraper.handOver);
 }
 
-void Level_2::dropSpot(int target, Vec2 bottom, Vec2 burst) {
+void Level_2::dropSpot(const stage::Treated& treated, Vec2 bottom) {
+    const int target = treated.spot;
     hintSprite->setVisible(false);
     ++SecondCount;
     legDust[target + 7]->runAction(sequence(hide(), delay(0.45), show(), moveTo(0.5, bottom)));
@@ -150,23 +155,25 @@ void Level_2::dropSpot(int target, Vec2 bottom, Vec2 burst) {
     toolSprite[2]->runAction(
         sequence(delay(0.7), rotateTo(0, kTools[2].restingAngle), easeBackOut(moveTo(0.5, kTools[2].home))));
     scheduleOnce(&Level_2::completesound, 1.6f);
-    stage::burstAfter(this, 1.6, burst);
+    stage::burstAfter(this, 1.6, treated.burst);
 }
 
 // Tool 3 jumps beside a spot and sprays it; the spot shrinks and drops away.
 void Level_2::moveThirdTool(const Touch* touch) {
     stage::dragTool(this, 3, touch, kTools);
-    if (stage::probeHits(this, spotTarget[5])) spraySpot(5, {240, 462}, {351, 547});
-    if (stage::probeHits(this, spotTarget[6])) spraySpot(6, {490, 262}, {582, 346});
-    if (stage::probeHits(this, spotTarget[7])) spraySpot(7, {230, 290}, {282, 277});
+    const stage::Tool& spray = kTools[3];
+    if (stage::probeHits(this, spotTarget[spray.treats[0].spot])) spraySpot(spray.treats[0], {240, 462});
+    if (stage::probeHits(this, spotTarget[spray.treats[1].spot])) spraySpot(spray.treats[1], {490, 262});
+    if (stage::probeHits(this, spotTarget[spray.treats[2].spot])) spraySpot(spray.treats[2], {230, 290});
     log("ThirdCount %d", ThirdCount);
-    if (ThirdCount != 3) return;
+    if (ThirdCount != spray.spotCount()) return;
     ThirdCount = 0;
     toolNo = -3;
-    scheduleOnce(&Level_2::thirdToolComplete, 2.5f);
+    scheduleOnce(&Level_2::thirdToolComplete, static_cast<float>(stage::level2::kSprayHandsOverAfter));
 }
 
-void Level_2::spraySpot(int target, Vec2 toolBeside, Vec2 burst) {
+void Level_2::spraySpot(const stage::Treated& treated, Vec2 toolBeside) {
+    const int target = treated.spot;
     hintSprite->setVisible(false);
     toolDrag[3] = false;
     thirdToolTouchEnabled = 0;
@@ -182,7 +189,7 @@ void Level_2::spraySpot(int target, Vec2 toolBeside, Vec2 burst) {
     spreeParticle = toolSprite[3]->addChild(std::move(spray), -1);
     legDust[target + 7]->runAction(
         sequence(delay(0.8), stretchTo(0.5, 0.9), stretchTo(0.5, 0.5), moveTo(1.0, {582, -100})));
-    stage::burstAfter(this, 2.5, burst);
+    stage::burstAfter(this, 2.5, treated.burst);
     playSoundEffect("spring.mp3");
     scheduleOnce(&Level_2::completesound, 2.5f);
 }
@@ -190,25 +197,27 @@ void Level_2::spraySpot(int target, Vec2 toolBeside, Vec2 burst) {
 // The thread stitches the wound twice, picked up for each stitch; the second
 // stitch is possible only once the first one's picture has changed.
 void Level_2::moveThread(const Touch* touch) {
+    const stage::Tool& thread = kTools[4];
+    Sprite* wound = spotTarget[thread.treats[0].spot];
     stage::dragTool(this, 4, touch, kTools);
-    if (stage::probeHits(this, spotTarget[8]) && ThreadCount == 0) {
+    if (stage::probeHits(this, wound) && ThreadCount == 0) {
         stitch({294, 313}, {326, 325});
         threadStep = 1;
-        spotTarget[8]->runAction(sequence(moveTo(0, design(11425, 202)), delay(0.7),
-                                          moveTo(0, design(kSecondStitch.x, kSecondStitch.y))));
+        wound->runAction(sequence(moveTo(0, design(11425, 202)), delay(0.7),
+                                  moveTo(0, design(kSecondStitch.x, kSecondStitch.y))));
         scheduleOnce(&Level_2::secondChangeImage, 0.6f);
     }
-    if (stage::probeHits(this, spotTarget[8]) && ThreadCount == 1) {
+    if (stage::probeHits(this, wound) && ThreadCount == 1) {
         stitch({285, 282}, {381, 296});
         threadStep = 2;
         ThreadCount = 2;
-        spotTarget[8]->setPosition(design(kCovering.x, kCovering.y));
-        spotTarget[8]->runAction(
+        wound->setPosition(design(kCovering.x, kCovering.y));
+        wound->runAction(
             sequence(moveTo(0, design(11425, 202)), delay(0.7), moveTo(0, design(kCovering.x, kCovering.y))));
         scheduleOnce(&Level_2::secondChangeImage, 0.6f);
         scheduleOnce(&Level_2::completesound, 1.6f);
-        stage::burstAfter(this, 1.6, {437, 292});
-        stage::handOver(this, 4, 1.3);
+        stage::burstAfter(this, 1.6, thread.treats[0].burst);
+        stage::handOver(this, 4, thread.handOver);
     }
 }
 
@@ -224,18 +233,20 @@ void Level_2::stitch(Vec2 toolAt, Vec2 toolTo) {
 
 // Tool 5 covers the stitched wound; the covering grows down over it.
 void Level_2::moveCovering(const Touch* touch) {
+    const stage::Tool& covering = kTools[5];
+    Sprite* wound = spotTarget[covering.treats[0].spot];
     stage::dragTool(this, 5, touch, kTools);
-    if (!stage::probeHits(this, spotTarget[8])) return;
+    if (!stage::probeHits(this, wound)) return;
     hintSprite->setVisible(false);
     toolNo = stage::kCompleteStage;
     toolSprite[5]->setPosition({312, 337});
     toolSprite[5]->runAction(moveTo(2.5, {348, 197}));
     toolDrag[5] = false;
     useTap->runAction(scaleTo(2.0, SCALE_RATIO_X, SCALE_RATIO_Y));
-    stage::park(this, spotTarget[8]);
+    stage::park(this, wound);
     // From 2.1 s both moves drive the tool, and this later one prevails.
-    toolSprite[5]->runAction(sequence(delay(2.1), easeBackOut(moveTo(0.5, kTools[5].home))));
-    stage::completeStage(this, 5, 2.6, 3.6, 3.6);
+    toolSprite[5]->runAction(sequence(delay(2.1), easeBackOut(moveTo(0.5, covering.home))));
+    stage::completeStage(this, 5, covering.handOver, kCompletion.nextButton, kCompletion.celebration);
 }
 
 void Level_2::onTouchEnded(Touch*, TouchEvent*) {
@@ -243,28 +254,19 @@ void Level_2::onTouchEnded(Touch*, TouchEvent*) {
         if (!toolDrag[k]) continue;
         toolDrag[k] = false;
         hintSprite->setVisible(false);
-        const Vec2 home = kTools[k].home;
-        switch (k) {
-            case 1:
-                toolSprite[1]->setVisible(true);
-                stage::park(this, useTube);
-                break;
-            case 2:
-                toolSprite[2]->setRotation(kTools[2].restingAngle);
-                break;
-            case 3:
-                stage::sendToolHome(this, 3, kTools);
-                continue;
-            case 4:
-                toolSprite[4]->setPicture("panel_thread.png");
-                toolSprite[4]->setRotation(0);
-                break;
-            default:
-                toolSprite[5]->setVisible(true);
-                toolSprite[5]->setRotation(0);
-                break;
+        const stage::Tool& tool = kTools[k];
+        if (tool.hidesWhileHeld) {
+            toolSprite[k]->setVisible(true);
+            stage::park(this, useTube);
         }
-        toolSprite[k]->runAction(easeBackOut(moveTo(0.5, home)));
+        if (tool.heldPicture) toolSprite[k]->setPicture(tool.picture);
+        // Tool 3 turns back within its move home; the others turn back at once.
+        if (k == 3) {
+            stage::sendToolHome(this, 3, kTools);
+            continue;
+        }
+        toolSprite[k]->setRotation(tool.restingAngle);
+        toolSprite[k]->runAction(easeBackOut(moveTo(0.5, tool.home)));
     }
 }
 
@@ -273,17 +275,17 @@ void Level_2::secondToolDone(float) {
     useTube->setPosition(design(15550, 15000));
 }
 
-void Level_2::thirdToolComplete(float) { stage::handOver(this, 3, 0.6); }
+void Level_2::thirdToolComplete(float) { stage::handOver(this, 3, kTools[3].handOver); }
 
 void Level_2::touchEanabeld(float) { thirdToolTouchEnabled = 1; }
 
 void Level_2::secondChangeImage(float) {
     if (threadStep == 1) {
         ++ThreadCount;
-        toolSprite[4]->setPicture("panel_thread.png");
+        toolSprite[4]->setPicture(kTools[4].picture);
         legDust[15]->setPicture("Leg_dust_15_1.png");
     } else if (threadStep == 2) {
-        toolSprite[4]->setPicture("panel_thread.png");
+        toolSprite[4]->setPicture(kTools[4].picture);
         legDust[15]->setPicture("Leg_dust_15_2.png");
     }
 }

@@ -84,9 +84,9 @@ private:
     void moveThirdTool(const engine::Touch* touch);
     void moveThread(const engine::Touch* touch);
     void moveCovering(const engine::Touch* touch);
-    void dab(int target, engine::Sprite* dabSprite, double dabScale, engine::Vec2 burst);
-    void dropSpot(int target, engine::Vec2 bottom, engine::Vec2 burst);
-    void spraySpot(int target, engine::Vec2 toolBeside, engine::Vec2 burst);
+    void dab(const stage::Treated& treated, engine::Sprite* dabSprite, double dabScale);
+    void dropSpot(const stage::Treated& treated, engine::Vec2 bottom);
+    void spraySpot(const stage::Treated& treated, engine::Vec2 toolBeside);
     void stitch(engine::Vec2 toolAt, engine::Vec2 toolTo);
 };
 

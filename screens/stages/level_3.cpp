@@ -15,6 +15,7 @@ using namespace engine;
 namespace {
 
 using stage::level3::Drop;
+using stage::level3::kCompletion;
 using stage::level3::kDrops;
 using stage::level3::kShowerHome;
 using stage::level3::kShowerWater;
@@ -191,7 +192,7 @@ void Level_3::moveWipingTool(const Touch* touch) {
     toolDrag[3] = false;
     showerState = 100;
     toolSprite[2]->runAction(sequence(rotateTo(0, 0), easeBackOut(moveTo(0.5, kTools[2].home))));
-    stage::completeStage(this, 2, 0.6, 1.9, 1.9);
+    stage::completeStage(this, 2, kTools[2].handOver, kCompletion.nextButton, kCompletion.celebration);
 }
 
 void Level_3::onTouchEnded(Touch*, TouchEvent*) {

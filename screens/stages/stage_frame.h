@@ -14,6 +14,8 @@
 // own pixels) or "points".
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -200,17 +202,17 @@ void enableNextTool(S* s) {
 }
 
 // Tool k is finished and tool k + 1 follows: tray k leaves to the left after
-// d seconds, tray k + 1 comes in from the right 1 s later, and ToolEnabled
-// runs 2 s after d.
+// d seconds (the tool's hand-over delay), tray k + 1 comes in from the right
+// 1 s later, and ToolEnabled runs 2 s after d.
 template <class S>
 void handOver(S* s, int k, double d) {
     using namespace engine;
     s->toolNo = -k;
     s->tray[k]->runAction(
         sequence(delay(d), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
-    s->tray[k + 1]->runAction(
-        sequence(delay(d + 1), easeBackOut(moveTo(1.0, s->design(kWorkPosition.x, kWorkPosition.y)))));
-    s->scheduleOnce(&S::ToolEnabled, static_cast<float>(d + 2));
+    s->tray[k + 1]->runAction(sequence(
+        delay(d + kNextTrayAfter), easeBackOut(moveTo(1.0, s->design(kWorkPosition.x, kWorkPosition.y)))));
+    s->scheduleOnce(&S::ToolEnabled, static_cast<float>(d + kNextToolAfter));
 }
 
 // The touch-began tests that every stage makes first: level, next, tailor.
@@ -232,6 +234,7 @@ int pickEnabledTool(S* s, const engine::Touch* touch, const Tool (&tools)[N]) {
     s->TapSound();
     s->toolDrag[k] = true;
     if (tools[k].workingAngle != 0) s->toolSprite[k]->setRotation(tools[k].workingAngle);
+    if (tools[k].heldPicture) s->toolSprite[k]->setPicture(tools[k].heldPicture);
     s->hintSprite->setPicture(tools[k].hint);
     s->hintSprite->setVisible(true);
     return k;
@@ -309,6 +312,17 @@ void burstAfter(S* s, double wait, engine::Vec2 spot) {
     s->runAction(sequence(delay(wait), callback([s, spot] { burstNow(s, spot); })));
 }
 
+// A rubbing tool's move over its spot: a spot at the tool's opacity floor
+// or under is finished, else it loses the tool's step of opacity, never going
+// below 0 (a step that does not divide the opacity still ends the spot).
+// Returns whether this move finishes the spot.
+inline bool rubFinishes(engine::Sprite* spot, const Tool& tool) {
+    const int opacity = spot->opacity();
+    if (opacity <= tool.opacityFloor) return true;
+    spot->setOpacity(static_cast<std::uint8_t>(std::max(opacity - tool.opacityStep, 0)));
+    return false;
+}
+
 // The tool goes back to its tray: turned to its resting angle at once, then
 // a 0.5 s back-out move home. The turn is absolute rather than undoing the
 // working angle: a tool dropped and picked up again in one frame would be
@@ -327,7 +341,8 @@ void completeStage(S* s, int lastTray, double trayDelay, double nextDelay, doubl
     using namespace engine;
     s->tray[lastTray]->runAction(
         sequence(delay(trayDelay), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
-    s->nextButton->runAction(sequence(delay(nextDelay), easeBackOut(moveTo(1.0, s->design(705, 55)))));
+    s->nextButton->runAction(
+        sequence(delay(nextDelay), easeBackOut(moveTo(kNextButtonSlide, s->design(705, 55)))));
     s->scheduleOnce(&S::levelcomplete, static_cast<float>(celebrationDelay));
 }
 

@@ -6,8 +6,13 @@ leg k -> stage 1 -> stage 2 -> stage 3 -> result -> share -> level (or home).
 
 TABLE is the stages' table of tools and places as the game has it, written
 by the stage_table program of the build (build/default/tests/replays/
-stage_table.json): every probe offset and every place a tool aims at comes
-from there, none is written twice.
+stage_table.json): every probe offset, every place a tool aims at, how many
+moves a rubbing tool needs and how long a hand-over takes come from there,
+none is written twice.
+
+The replay keeps to a plan of times, but never acts before the game lets
+it: a tool that takes longer than planned (a smaller opacity step, a longer
+hand-over) moves the rest of the plan on by as much.
 
 Touches are in design units, and so is everything they aim at: buttons,
 tools, and a held tool's working end, which lies a design offset from the
@@ -19,6 +24,8 @@ import sys
 
 LEG_BUTTONS = {1: (225, 570), 2: (582, 570), 3: (225, 250), 4: (582, 250)}
 JIGGLE = 1  # repeated moves go to and fro by this much in x
+FULL_OPACITY = 255  # every spot starts opaque
+PICK_UP = 0.25  # the least time a finger takes to act once the game lets it
 
 
 def on_tray(work, nudge=(0, 0)):
@@ -28,20 +35,48 @@ def on_tray(work, nudge=(0, 0)):
     return (work[0] + nudge[0], work[1] + nudge[1])
 
 
-def offsets(level):
-    """The probe offset of each tool of a stage, numbered from 1."""
-    return [None] + [tuple(tool["probeOffset"]) for tool in level["tools"][1:]]
+def aims(places, tool):
+    """The places of the spots a tool treats, in its order."""
+    return [tuple(places[treated["spot"]]) for treated in tool["treats"]]
 
 
-def on(target, offset):
-    """The one touch of a frame that puts a tool's working end, `offset`
-    from the finger, on the target's centre."""
+def rubbing_moves(tool):
+    """The moves over its spot that a rubbing tool needs: each lowers the
+    spot's opacity by the tool's step until it is at the floor or under,
+    and one more finishes the spot."""
+    lowering = -(-(FULL_OPACITY - tool["opacityFloor"]) // tool["opacityStep"])
+    return lowering + 1
+
+
+def next_tool_ready(finish, tool, table):
+    """When the tool after `tool`, finished at `finish`, can be picked."""
+    return finish + tool["handOver"] + table["nextToolAfter"] + PICK_UP
+
+
+def next_button_ready(finish, level, table):
+    """When the next button can be pressed, the stage's last tool having
+    finished at `finish`."""
+    return finish + level["completion"]["nextButton"] + table["nextButtonSlide"] + PICK_UP
+
+
+def on(target, tool):
+    """The one touch of a frame that puts a tool's working end, its probe
+    offset from the finger, on the target's centre."""
+    offset = tool["probeOffset"]
     return [(round(target[0] - offset[0], 1), round(target[1] - offset[1], 1))]
 
 
 class Replay:
     def __init__(self):
         self.lines = []
+        self.late = 0.0  # how far the plan has moved on, waiting for the game
+
+    def at(self, planned, ready=0.0):
+        """The time of a step planned at `planned`: later by as much as the
+        plan has moved on, and moving it on further if the game is not
+        ready for the step until `ready`."""
+        self.late = max(self.late, ready - planned)
+        return planned + self.late
 
     def note(self, text):
         self.lines.append("# " + text)
@@ -69,39 +104,54 @@ class Replay:
 
 def stage1(r, table):
     work, level = table["workPosition"], table["level1"]
-    injection, ice, cotton, plucker, shower = offsets(level)[1:]
-    spot = {n: tuple(level["targets"][n]) for n in range(1, 8)}
+    injection, ice, cotton, plucker, shower = level["tools"][1:]
+    (injected,) = aims(level["targets"], injection)
+    first_iced, second_iced = aims(level["targets"], ice)
+    (rubbed,) = aims(level["targets"], cotton)
+    (plucked,) = aims(level["targets"], plucker)
+    first_washed, second_washed = aims(level["targets"], shower)
     r.note("stage 1 opens at 4.3 s; the injection is enabled at 11.5 s")
-    r.drag(12.0, on_tray(work, (3, -8)), [on(spot[1], injection)])
-    r.drag(16.5, on_tray(work, (-3, 13)), [on(spot[2], ice)])
-    r.drag(19.0, on_tray(work, (-3, 13)), [on(spot[3], ice)])
-    r.note("the cotton takes 52 moves over its spot, the plucker 53, the shower 256 a spot")
-    r.drag(23.5, on_tray(work), [on(spot[4], cotton)], repeats=52)
-    r.drag(27.5, on_tray(work), [on(spot[5], plucker)], repeats=53)
-    r.drag(31.8, on_tray(work), [on(spot[6], shower)], repeats=256, spacing=0.01)
-    r.drag(35.2, on_tray(work), [on(spot[7], shower)], repeats=256, spacing=0.01)
-    r.tap(41.0, (705, 55))
+    done = r.drag(r.at(12.0), on_tray(work, (3, -8)), [on(injected, injection)])
+    r.drag(r.at(16.5, next_tool_ready(done, injection, table)), on_tray(work, (-3, 13)),
+           [on(first_iced, ice)])
+    done = r.drag(r.at(19.0), on_tray(work, (-3, 13)), [on(second_iced, ice)])
+    r.note(f"the cotton takes {rubbing_moves(cotton)} moves over its spot, the plucker "
+           f"{rubbing_moves(plucker)}, the shower {rubbing_moves(shower)} a spot")
+    done = r.drag(r.at(23.5, next_tool_ready(done, ice, table)), on_tray(work), [on(rubbed, cotton)],
+                  repeats=rubbing_moves(cotton))
+    done = r.drag(r.at(27.5, next_tool_ready(done, cotton, table)), on_tray(work), [on(plucked, plucker)],
+                  repeats=rubbing_moves(plucker))
+    done = r.drag(r.at(31.8, next_tool_ready(done, plucker, table)), on_tray(work),
+                  [on(first_washed, shower)], repeats=rubbing_moves(shower), spacing=0.01)
+    done = r.drag(r.at(35.2, done + PICK_UP), on_tray(work), [on(second_washed, shower)],
+                  repeats=rubbing_moves(shower), spacing=0.01)
+    r.tap(r.at(41.0, next_button_ready(done, level, table)), (705, 55))
 
 
 def stage2(r, table):
     work, level = table["workPosition"], table["level2"]
-    tube, scraper, spray, thread, covering = offsets(level)[1:]
+    tube, scraper, spray, thread, covering = level["tools"][1:]
     # Target k lies over spot k + 7; target 8, the wound, moves as it is stitched.
-    spot = {k: tuple(level["spots"][k + 7]) for k in range(1, 8)}
-    wound = tuple(level["spots"][15])
-    r.note("stage 2 opens at 41.3 s; the tube is enabled at 48.5 s")
-    r.drag(49.0, on_tray(work, (3, -8)), [on(spot[1], tube), on(spot[2], tube)])
-    r.drag(53.5, on_tray(work, (-3, 13)), [on(spot[3], scraper)])
-    r.drag(55.2, on_tray(work, (-3, 13)), [on(spot[4], scraper)])
+    targets = [None] + [level["spots"][k + 7] for k in range(1, 9)]
+    first_scraped, second_scraped = aims(targets, scraper)
+    first_sprayed, second_sprayed, third_sprayed = aims(targets, spray)
+    (wound,) = aims(targets, thread)
+    r.note(f"stage 2 opens at {r.at(41.3):g} s; the tube is enabled at {r.at(48.5):g} s")
+    done = r.drag(r.at(49.0), on_tray(work, (3, -8)), [on(place, tube) for place in aims(targets, tube)])
+    r.drag(r.at(53.5, next_tool_ready(done, tube, table)), on_tray(work, (-3, 13)),
+           [on(first_scraped, scraper)])
+    done = r.drag(r.at(55.2), on_tray(work, (-3, 13)), [on(second_scraped, scraper)])
     r.note("every move of the spray is logged, so each spot is sprayed by one touch")
-    r.drag(59.6, on_tray(work), [on(spot[5], spray)])
-    r.drag(62.0, on_tray(work), [on(spot[6], spray)])
-    r.drag(64.4, on_tray(work), [on(spot[7], spray)])
+    r.drag(r.at(59.6, next_tool_ready(done, scraper, table)), on_tray(work), [on(first_sprayed, spray)])
+    r.drag(r.at(62.0), on_tray(work), [on(second_sprayed, spray)])
+    done = r.drag(r.at(64.4), on_tray(work), [on(third_sprayed, spray)])
     r.note("the wound is stitched at its middle, then a little lower, then covered a little higher")
-    r.drag(70.0, on_tray(work), [on(wound, thread)])
-    r.drag(72.0, on_tray(work), [on(tuple(level["secondStitch"]), thread)])
-    r.drag(75.8, on_tray(work), [on(tuple(level["covering"]), covering)])
-    r.tap(81.0, (705, 55))
+    r.drag(r.at(70.0, next_tool_ready(done + level["sprayHandsOverAfter"], spray, table)), on_tray(work),
+           [on(wound, thread)])
+    done = r.drag(r.at(72.0), on_tray(work), [on(tuple(level["secondStitch"]), thread)])
+    done = r.drag(r.at(75.8, next_tool_ready(done, thread, table)), on_tray(work),
+                  [on(tuple(level["covering"]), covering)])
+    r.tap(r.at(81.0, next_button_ready(done, level, table)), (705, 55))
 
 
 def sweep_drops(drops, lift=0.0):
@@ -114,13 +164,15 @@ def sweep_drops(drops, lift=0.0):
 def stage3(r, table):
     work, level = table["workPosition"], table["level3"]
     lift = -level["showerWater"][1]
-    r.note("stage 3 opens at 81.3 s; the x-ray is enabled at 86.3 s")
-    r.tap(86.8, on_tray(work, (3, 12)))
-    r.note(f"the shower from 90.3 s: its water lands {lift:g} units below the finger; it finds every drop")
-    r.drag(90.6, tuple(level["showerHome"]), [sweep_drops(level["drops"], lift)], repeats=3)
-    r.note("the wiping tool from 93.3 s, its tray in place at 94.1 s: it wipes every drop in one frame")
-    r.drag(94.4, on_tray(work, (-3, 13)), [sweep_drops(level["drops"])])
-    r.tap(98.0, (705, 55))
+    r.note(f"stage 3 opens at {r.at(81.3):g} s; the x-ray is enabled at {r.at(86.3):g} s")
+    r.tap(r.at(86.8), on_tray(work, (3, 12)))
+    r.note(f"the shower from {r.at(90.3):g} s: its water lands {lift:g} units below the finger; "
+           "it finds every drop")
+    r.drag(r.at(90.6), tuple(level["showerHome"]), [sweep_drops(level["drops"], lift)], repeats=3)
+    r.note(f"the wiping tool from {r.at(93.3):g} s, its tray in place at {r.at(94.1):g} s: "
+           "it wipes every drop in one frame")
+    done = r.drag(r.at(94.4), on_tray(work, (-3, 13)), [sweep_drops(level["drops"])])
+    r.tap(r.at(98.0, next_button_ready(done, level, table)), (705, 55))
 
 
 def main():
@@ -128,19 +180,19 @@ def main():
         table = json.load(table_file)
     leg, ending, path = int(sys.argv[2]), sys.argv[3], sys.argv[4]
     r = Replay()
-    r.note(f"Made by make_playthrough.py {leg} {ending}; play it with --until 104.")
-    r.note("Touches in design units: it plays the same at every window size (the test plays it at")
-    r.note("600x800, 768x1024, 1080x1920 and 1536x2048 and compares the traces).")
-    r.tap(1.0, (631, 559))
-    r.tap(4.0, LEG_BUTTONS[leg])
+    r.tap(r.at(1.0), (631, 559))
+    r.tap(r.at(4.0), LEG_BUTTONS[leg])
     stage1(r, table)
     stage2(r, table)
     stage3(r, table)
-    r.note("the result screen from 100.3 s: share, then " + ending)
-    r.tap(101.0, (705, 735))
-    r.tap(102.0, (705, 855) if ending == "level" else (65, 55))
+    r.note(f"the result screen from {r.at(100.3):g} s: share, then " + ending)
+    r.tap(r.at(101.0), (705, 735))
+    r.tap(r.at(102.0), (705, 855) if ending == "level" else (65, 55))
+    header = [f"# Made by make_playthrough.py {leg} {ending}; play it with --until {r.at(104):g}.",
+              "# Touches in design units: it plays the same at every window size (the test plays it at",
+              "# 600x800, 768x1024, 1080x1920 and 1536x2048 and compares the traces)."]
     with open(path, "w") as out:
-        out.write("\n".join(r.lines) + "\n")
+        out.write("\n".join(header + r.lines) + "\n")
 
 
 if __name__ == "__main__":

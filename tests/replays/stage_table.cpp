@@ -1,6 +1,7 @@
 // stage_table.cpp - writes the stages' tool table as JSON on standard
 // output, for the replay generator: the places that the whole-game replays
-// aim at are read from the game's own table (screens/stages/tool_table.h),
+// aim at, how many moves a rubbing tool needs and how long each hand-over
+// takes are read from the game's own table (screens/stages/tool_table.h),
 // never written out a second time.
 //
 //   stage_table > stage_table.json
@@ -36,17 +37,38 @@ void points(const char* name, const engine::Vec2 (&places)[N], const char* after
     std::printf("]%s", after);
 }
 
+// The spots a tool treats, each with its burst: [{"spot": n, "burst": [x, y]}, ...].
+void treats(const stage::Tool& tool) {
+    std::fputs("[", stdout);
+    for (int i = 0; i < tool.spotCount(); ++i) {
+        std::printf(i == 0 ? "{\"spot\": %d, \"burst\": " : ", {\"spot\": %d, \"burst\": ",
+                    tool.treats[i].spot);
+        point(tool.treats[i].burst);
+        std::fputs("}", stdout);
+    }
+    std::fputs("]", stdout);
+}
+
 template <std::size_t N>
 void tools(const stage::Tool (&table)[N]) {
     std::fputs("    \"tools\": [null", stdout);
     for (std::size_t k = 1; k < N; ++k) {
-        std::printf(",\n      {\"picture\": \"%s\", \"home\": ", table[k].picture);
-        point(table[k].home);
+        const stage::Tool& tool = table[k];
+        std::printf(",\n      {\"picture\": \"%s\", \"home\": ", tool.picture);
+        point(tool.home);
         std::fputs(", \"probeOffset\": ", stdout);
-        point(table[k].probeOffset);
-        std::fputs("}", stdout);
+        point(tool.probeOffset);
+        std::fputs(",\n       \"treats\": ", stdout);
+        treats(tool);
+        std::printf(", \"opacityStep\": %d, \"opacityFloor\": %d, \"handOver\": %.9g}", tool.opacityStep,
+                    tool.opacityFloor, tool.handOver);
     }
     std::fputs("],\n", stdout);
+}
+
+void completion(const stage::Completion& c) {
+    std::printf("    \"completion\": {\"nextButton\": %.9g, \"celebration\": %.9g},\n", c.nextButton,
+                c.celebration);
 }
 
 }  // namespace
@@ -55,16 +77,21 @@ int main() {
     using namespace stage;
     std::fputs("{\n  \"workPosition\": ", stdout);
     point(kWorkPosition);
+    std::printf(",\n  \"nextToolAfter\": %.9g, \"nextButtonSlide\": %.9g", kNextToolAfter, kNextButtonSlide);
     std::fputs(",\n  \"level1\": {\n", stdout);
     tools(level1::kTools);
+    completion(level1::kCompletion);
     points("targets", level1::kTargets, "\n");
     std::fputs("  },\n  \"level2\": {\n", stdout);
     tools(level2::kTools);
+    completion(level2::kCompletion);
     points("spots", level2::kSpots);
     field("secondStitch", level2::kSecondStitch);
-    field("covering", level2::kCovering, "\n");
+    field("covering", level2::kCovering);
+    std::printf("    \"sprayHandsOverAfter\": %.9g\n", level2::kSprayHandsOverAfter);
     std::fputs("  },\n  \"level3\": {\n", stdout);
     tools(level3::kTools);
+    completion(level3::kCompletion);
     field("showerHome", level3::kShowerHome);
     field("showerWater", level3::kShowerWater);
     std::fputs("    \"drops\": [", stdout);

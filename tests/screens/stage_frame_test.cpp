@@ -243,6 +243,28 @@ TEST_P(StageFrame, CompletionBringsTheNextButtonAndCelebrates) {
     EXPECT_EQ(game.countTraced("replace Level_2 move-in-bottom 1.0"), 1);
 }
 
+// A rubbing tool's moves, as its row sets them: the step lowers the spot,
+// never below 0, and the first move at the floor or under finishes it. The
+// rows of stage 1 first, then steps that do not divide 255, whose last
+// lowering would take the opacity below 0.
+TEST_P(StageFrame, ARubbingToolFinishesItsSpotInTheMovesItsStepAndFloorGive) {
+    const struct {
+        int step, floor, moves, left;
+    } cases[] = {{5, 0, 52, 0}, {3, 100, 53, 99}, {1, 0, 256, 0},
+                 {7, 0, 38, 0}, {4, 0, 65, 0},    {6, 100, 27, 99}};
+    for (const auto& c : cases) {
+        Sprite* spot = stage->legDust[4];
+        spot->setOpacity(255);
+        stage::Tool tool;
+        tool.opacityStep = c.step;
+        tool.opacityFloor = c.floor;
+        int moves = 1;
+        while (!stage::rubFinishes(spot, tool) && moves <= 255) ++moves;
+        EXPECT_EQ(moves, c.moves) << "step " << c.step << ", floor " << c.floor;
+        EXPECT_EQ(spot->opacity(), c.left) << "step " << c.step << ", floor " << c.floor;
+    }
+}
+
 TEST_P(StageFrame, Spot14KeepsTurning16DegreesEveryThreeSeconds) {
     game.step(6.0);
     EXPECT_NEAR(stage->legDust[14]->rotation(), -32, 1e-3);

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""playthrough_follows_table.py STAGE_TABLE - make_playthrough.py takes
+stage 1's move counts and timings from the tool table: with a rubbing
+tool's step, floor or hand-over changed in the table, the replay it makes
+changes, gives each rubbing tool the moves the game's rule needs to finish
+its spot, and picks each next tool and the next button only once the game
+allows it."""
+
+import copy
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FULL_OPACITY = 255
+
+# Tool of stage 1, field of its row, new values: the first that differs
+# from the table's own is taken. Smaller steps and floors and a longer
+# hand-over make the tool take longer than the plan allows.
+CHANGES = [(3, "opacityStep", (4, 3)), (3, "opacityStep", (7, 9)), (4, "opacityFloor", (40, 60)),
+           (5, "opacityStep", (2, 3)), (3, "handOver", (1.5, 2.5))]
+
+
+def moves_to_finish(tool):
+    """The game's rule, move by move: a move finds the spot at the floor or
+    under and finishes it, or lowers it by the step, never below 0."""
+    opacity, moves = FULL_OPACITY, 1
+    while opacity > tool["opacityFloor"]:
+        opacity, moves = max(opacity - tool["opacityStep"], 0), moves + 1
+    return moves
+
+
+def make(table, directory, name):
+    path = os.path.join(directory, name)
+    with open(path + ".json", "w") as out:
+        json.dump(table, out)
+    generator = os.path.join(HERE, "make_playthrough.py")
+    subprocess.run([sys.executable, "-B", generator, path + ".json", "1", "level", path + ".replay"],
+                   check=True)
+    with open(path + ".replay") as replay:
+        return replay.read()
+
+
+def gestures(replay):
+    """The replay's gestures in order: (down time, move times, up time)."""
+    found = []
+    for line in replay.splitlines():
+        if line.startswith("#"):
+            continue
+        time, kind = float(line.split()[0]), line.split()[1]
+        if kind == "down":
+            found.append((time, [], None))
+        elif kind == "move":
+            found[-1][1].append(time)
+        else:
+            found[-1] = (found[-1][0], found[-1][1], time)
+    return found
+
+
+def check(table, replay, change):
+    tools, level = table["level1"]["tools"], table["level1"]
+    drags = [g for g in gestures(replay) if g[1]]
+    taps = [g for g in gestures(replay) if not g[1]]
+    # Stage 1's drags: the injection, the ice twice, the cotton, the plucker, the shower twice.
+    rubbing = {3: [drags[3]], 4: [drags[4]], 5: [drags[5], drags[6]]}
+    for k, its_drags in rubbing.items():
+        for drag in its_drags:
+            assert len(drag[1]) == moves_to_finish(tools[k]), (change, k, len(drag[1]))
+    for k, after in ((3, drags[4]), (4, drags[5])):
+        enabled = rubbing[k][-1][1][-1] + tools[k]["handOver"] + table["nextToolAfter"]
+        assert after[0] > enabled, (change, k, after[0], enabled)
+    next_button = next(t for t in taps if t[0] > drags[6][2])
+    in_place = drags[6][1][-1] + level["completion"]["nextButton"] + table["nextButtonSlide"]
+    assert next_button[0] > in_place, (change, next_button[0], in_place)
+    times = [float(line.split()[0]) for line in replay.splitlines() if not line.startswith("#")]
+    assert times == sorted(times), change
+
+
+def main():
+    table = json.loads(subprocess.run([sys.argv[1]], check=True, capture_output=True, text=True).stdout)
+    with tempfile.TemporaryDirectory() as directory:
+        today = make(table, directory, "today")
+        check(table, today, "none")
+        for k, field, values in CHANGES:
+            changed = copy.deepcopy(table)
+            value = next(v for v in values if v != table["level1"]["tools"][k][field])
+            changed["level1"]["tools"][k][field] = value
+            replay = make(changed, directory, "changed")
+            assert replay != today, (k, field, value)
+            check(changed, replay, (k, field, value))
+    print("the whole-game replay follows every change of the table")
+
+
+if __name__ == "__main__":
+    main()
