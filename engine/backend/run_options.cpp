@@ -104,7 +104,7 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std
         }
         const std::string value = argv[++i];
         bool ok = true;
-        if (option == "--size") ok = parseSize(value, &parsed.size);
+        if (option == "--size") ok = parsed.sizeNamed = parseSize(value, &parsed.size);
         if (option == "--until") ok = parseSeconds(value, &parsed.until);
         if (option == "--replay") parsed.replayPath = value;
         if (option == "--record") parsed.recordPath = value;

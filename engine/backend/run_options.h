@@ -28,6 +28,7 @@ struct Screenshot {
 
 struct RunOptions {
     Size size{600, 800};             // visible size in points
+    bool sizeNamed = false;          // by --size: it wins over the platform's (platform.h)
     bool headless = false;           // no window, no sound, virtual clock
     double until = -1;               // game seconds to run; < 0: until closed
     std::string replayPath;          // touches to play
