@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +23,22 @@ constexpr const char* kCanvas = "#canvas";
 // A page frame of the virtual clock runs frames for this long before it
 // lets the browser breathe.
 constexpr double kVirtualFrameMilliseconds = 12;
+
+// Held upright, a phone or a tablet gives the game its screen, as the
+// device's own view does: the visible size takes the window's shape, in
+// device pixels, between the design's 3:4 and the 9:16 of a tall phone. The
+// screens stretch their layout to the visible size on each axis, and past
+// 9:16 (a 19.5:9 phone) round buttons and legs would turn into tall ovals:
+// there the width is kept and bars fill the rest. A window lying on its side
+// (a desktop's) gives none: the game keeps the usual upright size,
+// letterboxed.
+Size shapeOfTheWindow(Size window) {
+    if (window.height <= window.width) return {};
+    constexpr double kTallest = 16.0 / 9.0, kSquarest = 4.0 / 3.0;  // height over width
+    const double height = std::min<double>(window.height, window.width * kTallest);
+    const double width = std::min<double>(window.width, height / kSquarest);
+    return Size(static_cast<float>(std::lround(width)), static_cast<float>(std::lround(height)));
+}
 
 class PageRun {
 public:
@@ -59,7 +77,7 @@ Platform PageRun::platform() {
         return renderer_ != nullptr;
     };
     platform.renderer.capture = [this](const DrawList& list, Image* image) {
-        renderer_->draw(list, options_.size);
+        renderer_->draw(list, run_->visibleSize());
         return renderer_->readPixels(image);
     };
     if (options_.headless) {
@@ -68,6 +86,7 @@ Platform PageRun::platform() {
         return platform;
     }
 
+    platform.visibleSize = shapeOfTheWindow(pageWindowPixels());
     platform.openLink = openLinkInNewTab;
     platform.store = webStore();
     platform.openAudio = [this](const std::string& assetRoot) -> std::unique_ptr<AudioDriver> {
@@ -76,7 +95,7 @@ Platform PageRun::platform() {
         return audio;
     };
     // The browser shows what was drawn when the frame callback returns.
-    platform.renderer.draw = [this](const DrawList& list) { renderer_->draw(list, options_.size); };
+    platform.renderer.draw = [this](const DrawList& list) { renderer_->draw(list, run_->visibleSize()); };
     platform.clock = [] { return emscripten_get_now() / 1000; };
     return platform;
 }
@@ -86,6 +105,7 @@ Platform PageRun::platform() {
 // on a phone's network that work is done before the last byte, not after.
 int PageRun::start(const StartUpHook& startUp) {
     run_ = std::make_unique<GameRun>(platform(), options_, startUp);
+    showRunToPage(run_.get());
     if (!run_->open()) return run_->exitCode();
     emscripten_set_main_loop_arg(frameCallback, this, 0, EM_FALSE);
     return 0;
@@ -99,7 +119,7 @@ void PageRun::launch() {
     // background at once, over the launched game.
     if (!options_.headless) {
         input_ = std::make_unique<WebInput>(
-            kCanvas, options_.size,
+            kCanvas, run_->visibleSize(),
             [this](TouchPhase phase, int finger, Vec2 at) { run_->touch(phase, finger, at); });
         // The app's own callbacks stop the game and the music; the page
         // then goes silent as a whole, and comes back the other way round.
