@@ -84,15 +84,15 @@ struct Platform {
     // headless run's), given to the director under this title. "": none,
     // and the application makes one when launching, with its own title.
     std::string viewTitle;
-    // Shows the surface, once, when launching has finished and before the
-    // first frame is drawn, with the title of the director's view. Empty:
-    // nothing to show.
-    std::function<void(const std::string& title)> showSurface;
     // The visible size in points, for a platform whose screen gives the
     // game its shape (the browser's window held upright); --size on the
     // command line still wins. {0, 0}: the command line's size (600x800
     // unless --size names one).
     Size visibleSize;
+    // Shows the surface, once, when launching has finished and before the
+    // first frame is drawn, with the title of the director's view. Empty:
+    // nothing to show.
+    std::function<void(const std::string& title)> showSurface;
 
     // Draws the frames; positions are in points of the visible size, y up.
     struct Renderer {

@@ -20,8 +20,8 @@ engine::Platform templatePlatform() {
     platform.openAudio = nullptr;         // silent, on a recording driver
     platform.openSurface = nullptr;       // no surface is needed
     platform.viewTitle = "";              // the application makes its own view
-    platform.showSurface = nullptr;       // nothing to show
     platform.visibleSize = {};            // the command line's size
+    platform.showSurface = nullptr;       // nothing to show
     platform.renderer.draw = nullptr;     // no frame drawn, no draw list built
     platform.renderer.present = nullptr;  // nothing shown
     platform.renderer.capture = nullptr;  // every --screenshot fails
