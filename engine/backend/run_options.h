@@ -21,6 +21,10 @@ namespace engine {
 // large as 1e308 would never end.
 constexpr double kLongestRunSeconds = 86400;
 
+// The sides a visible size may have, in points, by --size or from the
+// platform's screen (Platform::visibleSize).
+constexpr int kSmallestVisibleSide = 16, kLargestVisibleSide = 8192;
+
 struct Screenshot {
     double time;
     std::string path;

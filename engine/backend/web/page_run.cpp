@@ -2,11 +2,10 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "engine/backend/web/letterbox.h"
 #include "engine/backend/web/open_link.h"
 #include "engine/backend/web/page_script.h"
 #include "engine/backend/web/page_visibility.h"
@@ -23,22 +22,6 @@ constexpr const char* kCanvas = "#canvas";
 // A page frame of the virtual clock runs frames for this long before it
 // lets the browser breathe.
 constexpr double kVirtualFrameMilliseconds = 12;
-
-// Held upright, a phone or a tablet gives the game its screen, as the
-// device's own view does: the visible size takes the window's shape, in
-// device pixels, between the design's 3:4 and the 9:16 of a tall phone. The
-// screens stretch their layout to the visible size on each axis, and past
-// 9:16 (a 19.5:9 phone) round buttons and legs would turn into tall ovals:
-// there the width is kept and bars fill the rest. A window lying on its side
-// (a desktop's) gives none: the game keeps the usual upright size,
-// letterboxed.
-Size shapeOfTheWindow(Size window) {
-    if (window.height <= window.width) return {};
-    constexpr double kTallest = 16.0 / 9.0, kSquarest = 4.0 / 3.0;  // height over width
-    const double height = std::min<double>(window.height, window.width * kTallest);
-    const double width = std::min<double>(window.width, height / kSquarest);
-    return Size(static_cast<float>(std::lround(width)), static_cast<float>(std::lround(height)));
-}
 
 class PageRun {
 public:
@@ -86,7 +69,7 @@ Platform PageRun::platform() {
         return platform;
     }
 
-    platform.visibleSize = shapeOfTheWindow(pageWindowPixels());
+    platform.visibleSize = visibleSizeOfTheWindow(pageWindowPixels());
     platform.openLink = openLinkInNewTab;
     platform.store = webStore();
     platform.openAudio = [this](const std::string& assetRoot) -> std::unique_ptr<AudioDriver> {
