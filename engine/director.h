@@ -1,8 +1,9 @@
 // director.h - runs the scenes and owns the engine's services.
 //
-// There is one director at a time, reachable as Director::current(); a
-// backend makes it, drives it frame by frame with tick() and feeds it
-// touches, and draws what buildDrawList() gives. Game code reaches the
+// There is one director at a time, reachable as Director::current(); the
+// game run (engine/backend/game_run.h) makes it, drives it frame by frame
+// with tick(), feeds it the backend's touches, and hands what
+// buildDrawList() gives to the backend to draw. Game code reaches the
 // scheduler, actions, textures, audio and store through it.
 //
 // Scene changes asked for with replaceScene() take effect at the end of the
@@ -49,6 +50,10 @@ class DrawList;
 class Scene;
 class TransitionScene;
 
+// What a director is made with. The game run fills in every field from the
+// platform and the command line, whose defaults are the platform's
+// (engine/backend/platform.h); the defaults here serve a director made
+// without a run (engine tests, benchmarks).
 struct DirectorSettings {
     Size visibleSize{600, 800};                // points
     std::string assetRoot = "assets";          // pictures, sounds, particle files
@@ -77,7 +82,7 @@ public:
     // Always the origin: the whole visible area is the game's.
     Vec2 visibleOrigin() const { return {}; }
 
-    // Seconds between frames; backends step the game by this.
+    // Seconds between frames; the game run steps the game by this.
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double animationInterval() const { return animationInterval_; }
     // Holds the game: time goes on, but no call, action or frame runs.

@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/printable_line.h"
 #include "engine/scene.h"
+#include "engine/scene_dump.h"
 #include "engine/view.h"
 
 namespace engine {
@@ -20,7 +21,11 @@ constexpr int kMostTicksAFrame = 4;
 }  // namespace
 
 GameRun::GameRun(Platform platform, RunOptions options, StartUpHook startUp)
-    : platform_(std::move(platform)), options_(std::move(options)), startUp_(std::move(startUp)) {}
+    : draws_(static_cast<bool>(platform.renderer.draw)),
+      onVirtualClock_(!platform.clock),
+      platform_(withDefaults(std::move(platform), options)),
+      options_(std::move(options)),
+      startUp_(std::move(startUp)) {}
 
 GameRun::~GameRun() {
     stats_.reset();
@@ -33,25 +38,24 @@ bool GameRun::open() {
     Application* app = Application::instance();
     app->setOpenLink(platform_.openLink);
     app->initContextAttributes();
-    if (platform_.openSurface && !platform_.openSurface(View::contextAttributes())) {
+    if (!platform_.openSurface(View::contextAttributes())) {
         exitCode_ = 1;
         return false;
     }
 
     DirectorSettings settings;
-    settings.visibleSize = options_.size;
-    if (!platform_.assetRoot.empty()) settings.assetRoot = platform_.assetRoot;
+    settings.visibleSize = platform_.visibleSize;
+    settings.assetRoot = platform_.assetRoot;
     settings.storePath = platform_.store.path;
     settings.storeWritten = platform_.store.written;
     settings.storeUnkept = platform_.store.unkept;
-    if (platform_.openAudio) settings.audioDriver = platform_.openAudio(settings.assetRoot);
+    settings.audioDriver = platform_.openAudio(settings.assetRoot);
     settings.seed = options_.seed;
     settings.sceneReady = platform_.sceneReady;
     director_ = std::make_unique<Director>(std::move(settings));
     if (!platform_.viewTitle.empty()) director_->setView(View::create(platform_.viewTitle));
 
     session_ = std::make_unique<RunSession>(options_, *director_, [this](Image* image) {
-        if (!platform_.renderer.capture) return false;
         director_->buildDrawList(drawList_);
         return platform_.renderer.capture(drawList_, image);
     });
@@ -67,14 +71,12 @@ bool GameRun::open() {
 
 void GameRun::launch() {
     Application::instance()->didFinishLaunching();
-    if (platform_.showSurface) {
-        const View* view = director_->view();
-        platform_.showSurface(view ? view->title() : "");
-    }
+    const View* view = director_->view();
+    platform_.showSurface(view ? view->title() : "");
     show();
     if (stats_) stats_->firstFramePresented();
     session_->afterFrame();
-    if (platform_.clock) lastClock_ = platform_.clock();
+    if (!onVirtualClock_) lastClock_ = platform_.clock();
 }
 
 Frame GameRun::runFrame() {
@@ -94,7 +96,7 @@ Frame GameRun::end() {
 }
 
 int GameRun::ticksDue() {
-    if (!platform_.clock) return 1;
+    if (onVirtualClock_) return 1;
     const double now = platform_.clock();
     const double elapsed = now - lastClock_;
     lastClock_ = now;
@@ -123,11 +125,10 @@ void GameRun::step() {
 }
 
 void GameRun::show() {
-    const bool drawn = static_cast<bool>(platform_.renderer.draw);
-    if (drawn || stats_) director_->buildDrawList(drawList_);
-    if (drawn) platform_.renderer.draw(drawList_);
-    if (stats_) stats_->frameShown(drawList_, drawn);
-    if (platform_.renderer.present) platform_.renderer.present();
+    if (draws_ || stats_) director_->buildDrawList(drawList_);
+    platform_.renderer.draw(drawList_);
+    if (stats_) stats_->frameShown(drawList_, draws_);
+    platform_.renderer.present();
 }
 
 bool GameRun::ended() const { return quit_ || session_->finished(); }
@@ -152,6 +153,15 @@ void GameRun::enterForeground() {
 }
 
 void GameRun::quit() { quit_ = true; }
+
+double GameRun::gameTime() const { return director_->time(); }
+
+std::string GameRun::shownSceneDump() const {
+    const Scene* scene = director_->shownScene();
+    return scene ? dumpSceneJson(*scene, director_->visibleSize()) : "null";
+}
+
+bool GameRun::showsFrameRate() const { return director_->isDisplayingStats(); }
 
 int GameRun::exitCode() const {
     if (exitCode_ == 0 && session_ && session_->outputFailed()) return RunSession::kFailedOutputExit;

@@ -46,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/backend/platform.h"
 #include "engine/backend/run_options.h"
@@ -70,6 +71,7 @@ enum class Frame {
 
 class GameRun {
 public:
+    // Gives the platform's empty fields their defaults (withDefaults).
     GameRun(Platform platform, RunOptions options, StartUpHook startUp);
     // Destroys the director (and with it the sound driver); the
     // application object is the start-up hook's and lives on.
@@ -103,6 +105,22 @@ public:
     // RunSession::kFailedOutputExit once a screenshot or a write to the
     // record file has failed.
     int exitCode() const;
+
+    // The game as it is now, for a backend's own tools (the page's tests,
+    // the window's title), so that no backend needs the director. The game
+    // is there once open() has made the director (step 4); before that
+    // none of these but visibleSize may be asked.
+    bool hasGame() const { return director_ != nullptr; }
+    // In points: the command line's, or the platform's (Platform::visibleSize).
+    Size visibleSize() const { return platform_.visibleSize; }
+    // Seconds of game time since the director was made.
+    double gameTime() const;
+    // The shown scene as scene_dump.h writes it, in design units; "null"
+    // when no scene is shown.
+    std::string shownSceneDump() const;
+    // Whether the application asked for the frame rate to be shown.
+    bool showsFrameRate() const;
+    // The director itself, for the screen tests' harness.
     Director& director() { return *director_; }
 
 private:
@@ -112,7 +130,11 @@ private:
     bool ended() const;
     Frame end();
 
-    Platform platform_;
+    // Read before the defaults fill them in: an empty draw means no draw
+    // list need be built for the screen, an empty clock the virtual one.
+    bool draws_;
+    bool onVirtualClock_;
+    Platform platform_;  // every default filled in (withDefaults)
     RunOptions options_;
     StartUpHook startUp_;
     std::unique_ptr<Director> director_;

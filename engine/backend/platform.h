@@ -4,9 +4,13 @@
 // (game_run.h), which owns the launch order and the frame loop; nothing
 // else of a backend is known to the engine. Every field is optional: an
 // empty field means the default written beside it, so a headless run fills
-// in three fields and a test may fill in none. All hooks are called on the
-// main thread: by the game run, except store.written (by the store, after
-// a flush) and openLink (by Application::openURL).
+// in three fields and a test may fill in none. The game run gives every
+// empty field its default once, when it is built (withDefaults, below), and
+// from then on calls each hook without asking whether it is there; a new
+// backend may start from nothing and fill one hook at a time (the template
+// in tests/backend/template_backend.cpp). All hooks are called on the main
+// thread: by the game run, except store.written (by the store, after a
+// flush) and openLink (by Application::openURL).
 //
 //   Platform platform;
 //   platform.assetRoot = "/usr/share/pedimora";
@@ -33,7 +37,9 @@
 
 #include "engine/application.h"
 #include "engine/audio_driver.h"
+#include "engine/backend/run_options.h"
 #include "engine/draw_list.h"
+#include "engine/geometry.h"
 #include "engine/image.h"
 #include "engine/view.h"
 
@@ -78,6 +84,11 @@ struct Platform {
     // headless run's), given to the director under this title. "": none,
     // and the application makes one when launching, with its own title.
     std::string viewTitle;
+    // The visible size in points, for a platform whose screen gives the
+    // game its shape (the browser's window held upright); --size on the
+    // command line still wins. {0, 0}: the command line's size (600x800
+    // unless --size names one).
+    Size visibleSize;
     // Shows the surface, once, when launching has finished and before the
     // first frame is drawn, with the title of the director's view. Empty:
     // nothing to show.
@@ -160,5 +171,11 @@ struct Platform {
     // virtual clock, on which every frame is exactly one tick.
     std::function<double()> clock;
 };
+
+// The platform with every empty field given the default written beside it
+// (the virtual clock excepted: the run paces itself when clock is empty),
+// and the visible size the run's, from the command line's where it names
+// one. The game run calls it once, when it is built.
+Platform withDefaults(Platform platform, const RunOptions& options);
 
 }  // namespace engine

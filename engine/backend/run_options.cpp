@@ -23,8 +23,9 @@ bool parseSize(const std::string& text, Size* size) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     unsigned long long width = 0, height = 0;
-    if (!parseWholeNumber(text.substr(0, x), 8192, &width) ||
-        !parseWholeNumber(text.substr(x + 1), 8192, &height) || width < 16 || height < 16)
+    if (!parseWholeNumber(text.substr(0, x), kLargestVisibleSide, &width) ||
+        !parseWholeNumber(text.substr(x + 1), kLargestVisibleSide, &height) || width < kSmallestVisibleSide ||
+        height < kSmallestVisibleSide)
         return false;
     *size = Size(static_cast<float>(width), static_cast<float>(height));
     return true;
@@ -104,7 +105,7 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std
         }
         const std::string value = argv[++i];
         bool ok = true;
-        if (option == "--size") ok = parseSize(value, &parsed.size);
+        if (option == "--size") ok = parsed.sizeNamed = parseSize(value, &parsed.size);
         if (option == "--until") ok = parseSeconds(value, &parsed.until);
         if (option == "--replay") parsed.replayPath = value;
         if (option == "--record") parsed.recordPath = value;

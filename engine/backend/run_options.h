@@ -21,6 +21,10 @@ namespace engine {
 // large as 1e308 would never end.
 constexpr double kLongestRunSeconds = 86400;
 
+// The sides a visible size may have, in points, by --size or from the
+// platform's screen (Platform::visibleSize).
+constexpr int kSmallestVisibleSide = 16, kLargestVisibleSide = 8192;
+
 struct Screenshot {
     double time;
     std::string path;
@@ -28,6 +32,7 @@ struct Screenshot {
 
 struct RunOptions {
     Size size{600, 800};             // visible size in points
+    bool sizeNamed = false;          // by --size: it wins over the platform's (platform.h)
     bool headless = false;           // no window, no sound, virtual clock
     double until = -1;               // game seconds to run; < 0: until closed
     std::string replayPath;          // touches to play

@@ -56,7 +56,7 @@ void RunSession::afterFrame() {
         const std::string& path = options_.screenshots[i].path;
         Image frame;
         std::string error;
-        if (!capture_ || !capture_(&frame))
+        if (!capture_(&frame))
             error = "the frame could not be read";
         else if (savePng(path, frame, &error))
             continue;

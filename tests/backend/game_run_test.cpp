@@ -272,6 +272,35 @@ TEST_F(GameRunTest, APushedTouchIsRecordedAtTheTimeOfItsFrame) {
     EXPECT_NE(text.find("0.050 down 200 100 2\n"), std::string::npos) << text;
 }
 
+// A platform whose screen has a shape of its own (the browser's window)
+// gives the game its size, unless the command line names one, even the
+// size that is also the default.
+TEST_F(GameRunTest, TheVisibleSizeIsTheCommandLinesElseThePlatformsElseTheDefault) {
+    const struct {
+        Size platform;
+        const char* named;
+        Size visible;
+    } cases[] = {
+        {{}, nullptr, {600, 800}},
+        {{}, "720x1280", {720, 1280}},
+        {{1170, 2080}, nullptr, {1170, 2080}},
+        {{1170, 2080}, "600x800", {600, 800}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "no --size");
+        std::vector<const char*> argv = {"pedimora"};
+        if (c.named) argv.insert(argv.end(), {"--size", c.named});
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(parseRunOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
+        Platform platform = recordingPlatform();
+        platform.visibleSize = c.platform;
+        start(std::move(platform), options);
+        EXPECT_TRUE(run->visibleSize() == c.visible);
+        EXPECT_TRUE(run->director().visibleSize() == c.visible);
+    }
+}
+
 TEST_F(GameRunTest, TheStoreAndTheLinksAreThePlatforms) {
     Platform platform = recordingPlatform();
     platform.store.path = folder.file("store.txt");

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/director.h"
-
 namespace engine {
 
 namespace {
@@ -91,6 +89,7 @@ bool SdlWindow::capture(const DrawList& drawList, Image* image) {
 }
 
 void SdlWindow::pushEvents(GameRun& run) {
+    showsFrameRate_ = run.showsFrameRate();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event, run);
 }
@@ -179,8 +178,7 @@ void SdlWindow::setInBackground(GameRun& run, bool inBackground) {
 }
 
 void SdlWindow::showFrameRate() {
-    const Director* director = Director::current();
-    if (director == nullptr || !director->isDisplayingStats()) return;
+    if (!showsFrameRate_) return;
     ++framesSinceStats_;
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - statsSince_) /
                            static_cast<double>(SDL_GetPerformanceFrequency());

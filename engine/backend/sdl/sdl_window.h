@@ -35,12 +35,13 @@ public:
     bool open(const ContextAttributes& attributes);
     void show(const std::string& title);
     void draw(const DrawList& drawList);
-    // Presents, and shows the frame rate in the title when the director
-    // displays its statistics.
+    // Presents, and shows the frame rate in the title when the game asks
+    // for it (GameRun::showsFrameRate, as of the last pushEvents).
     void present();
     bool capture(const DrawList& drawList, Image* image);
 
-    // Hands every waiting event to the run, and runs what was posted.
+    // Hands every waiting event to the run, and runs what was posted;
+    // once the run is open.
     void pushEvents(GameRun& run);
     // Runs `work` on the main thread with the next events; callable from
     // any thread while the window is open. What is still posted when the
@@ -63,6 +64,7 @@ private:
     bool mouseDown_ = false;
     bool inBackground_ = false;
     std::string title_;
+    bool showsFrameRate_ = false;
     int framesSinceStats_ = 0;
     Uint64 statsSince_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/run_options.h"
+
 namespace engine {
 
 Letterbox fitLetterbox(int canvasWidth, int canvasHeight, Size visible) {
@@ -25,6 +27,20 @@ Vec2 Letterbox::toPoints(Vec2 canvasPixel) const {
     const float fromTop =
         (canvasPixel.y - static_cast<float>(top)) * visible.height / static_cast<float>(height);
     return {x, visible.height - fromTop};
+}
+
+Size visibleSizeOfTheWindow(Size window) {
+    if (window.height <= window.width) return {};
+    constexpr double kTallest = 16.0 / 9.0, kSquarest = 4.0 / 3.0;  // height over width
+    double height = std::min<double>(window.height, window.width * kTallest);
+    double width = std::min<double>(window.width, height / kSquarest);
+    if (height > kLargestVisibleSide) {
+        width *= kLargestVisibleSide / height;
+        height = kLargestVisibleSide;
+    }
+    const Size visible(static_cast<float>(std::lround(width)), static_cast<float>(std::lround(height)));
+    if (visible.width < kSmallestVisibleSide) return {};
+    return visible;
 }
 
 }  // namespace engine

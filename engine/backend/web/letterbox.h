@@ -7,7 +7,8 @@
 // drawn at the screen's own resolution, not stretched from a smaller one.
 //
 // Pure arithmetic, no browser in here: the renderer takes its viewport from
-// it and the input turns the page's touch places back into points with it.
+// it and the input turns the page's touch places back into points with it;
+// the page takes the visible size from the window's shape with it.
 #pragma once
 
 #include "engine/geometry.h"
@@ -28,5 +29,17 @@ struct Letterbox {
 
 // An empty canvas or visible size gives an empty letterbox.
 Letterbox fitLetterbox(int canvasWidth, int canvasHeight, Size visible);
+
+// The visible size a window gives the game, from its device pixels. Held
+// upright, a phone or a tablet gives the game its screen, as the device's
+// own view does: the visible size takes the window's shape, in device
+// pixels, between the design's 3:4 and the 9:16 of a tall phone. The
+// screens stretch their layout to the visible size on each axis, and past
+// 9:16 (a 19.5:9 phone) round buttons and legs would turn into tall ovals:
+// there the width is kept and bars fill the rest. A window taller than
+// --size takes is scaled down to that height, its shape kept. A window
+// lying on its side (a desktop's), and one too small for --size, give none
+// ({0, 0}): the game keeps its usual upright size, letterboxed.
+Size visibleSizeOfTheWindow(Size windowPixels);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/backend/web/letterbox.h"
 #include "engine/backend/web/open_link.h"
 #include "engine/backend/web/page_script.h"
 #include "engine/backend/web/page_visibility.h"
@@ -59,7 +60,7 @@ Platform PageRun::platform() {
         return renderer_ != nullptr;
     };
     platform.renderer.capture = [this](const DrawList& list, Image* image) {
-        renderer_->draw(list, options_.size);
+        renderer_->draw(list, run_->visibleSize());
         return renderer_->readPixels(image);
     };
     if (options_.headless) {
@@ -68,6 +69,7 @@ Platform PageRun::platform() {
         return platform;
     }
 
+    platform.visibleSize = visibleSizeOfTheWindow(pageWindowPixels());
     platform.openLink = openLinkInNewTab;
     platform.store = webStore();
     platform.openAudio = [this](const std::string& assetRoot) -> std::unique_ptr<AudioDriver> {
@@ -76,7 +78,7 @@ Platform PageRun::platform() {
         return audio;
     };
     // The browser shows what was drawn when the frame callback returns.
-    platform.renderer.draw = [this](const DrawList& list) { renderer_->draw(list, options_.size); };
+    platform.renderer.draw = [this](const DrawList& list) { renderer_->draw(list, run_->visibleSize()); };
     platform.clock = [] { return emscripten_get_now() / 1000; };
     return platform;
 }
@@ -86,6 +88,7 @@ Platform PageRun::platform() {
 // on a phone's network that work is done before the last byte, not after.
 int PageRun::start(const StartUpHook& startUp) {
     run_ = std::make_unique<GameRun>(platform(), options_, startUp);
+    showRunToPage(run_.get());
     if (!run_->open()) return run_->exitCode();
     emscripten_set_main_loop_arg(frameCallback, this, 0, EM_FALSE);
     return 0;
@@ -99,7 +102,7 @@ void PageRun::launch() {
     // background at once, over the launched game.
     if (!options_.headless) {
         input_ = std::make_unique<WebInput>(
-            kCanvas, options_.size,
+            kCanvas, run_->visibleSize(),
             [this](TouchPhase phase, int finger, Vec2 at) { run_->touch(phase, finger, at); });
         // The app's own callbacks stop the game and the music; the page
         // then goes silent as a whole, and comes back the other way round.

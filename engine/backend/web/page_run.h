@@ -3,6 +3,8 @@
 // Fills in the platform contract (platform.h) with the browser's parts and
 // drives the game run (game_run.h) from the page's frame callback:
 //   surface, renderer  the canvas "#canvas", drawn with WebGL (webgl_renderer.h)
+//   visible size       the window's shape while it is upright, unless the
+//                      address names a size
 //   sound              Web Audio (web_audio_driver.h)
 //   store              a file in IndexedDB (web_store.h)
 //   open a link        a new tab (open_link.h)
@@ -10,7 +12,7 @@
 //   events             touches and the mouse (web_input.h), the page hidden
 //                      and shown (page_visibility.h) as background and
 //                      foreground, when the page also goes silent
-// When the run ends the page's script hears of it (page_script.h).
+// The page's script reads the run, and hears when it ends (page_script.h).
 //
 // With --headless the clock is virtual, as in the desktop's headless runs:
 // ticks as fast as the page allows, nothing drawn but screenshots, no sound,

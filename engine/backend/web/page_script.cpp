@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/director.h"
 #include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/scene_dump.h"
 
 namespace {
+
+const engine::GameRun* shownRun = nullptr;
+
+// The game, once the run has made it; null before.
+const engine::GameRun* shownGame() { return shownRun != nullptr && shownRun->hasGame() ? shownRun : nullptr; }
 
 EM_JS(char*, queryOfThePage, (), { return allocateUTF8(window.location.search); });
 
@@ -44,9 +46,8 @@ EMSCRIPTEN_KEEPALIVE void pedimora_web_log(const char* text) { engine::log("%s",
 // The text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* pedimora_scene_json() {
     static std::string json;
-    const engine::Director* director = engine::Director::current();
-    const engine::Scene* scene = director != nullptr ? director->shownScene() : nullptr;
-    json = scene != nullptr ? engine::dumpSceneJson(*scene, director->visibleSize()) : "null";
+    const engine::GameRun* game = shownGame();
+    json = game != nullptr ? game->shownSceneDump() : "null";
     return json.c_str();
 }
 
@@ -54,21 +55,23 @@ EMSCRIPTEN_KEEPALIVE const char* pedimora_scene_json() {
 // lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* pedimora_visible_size() {
     static std::string text;
-    const engine::Director* director = engine::Director::current();
-    const engine::Size visible = director != nullptr ? director->visibleSize() : engine::Size();
+    const engine::GameRun* game = shownGame();
+    const engine::Size visible = game != nullptr ? game->visibleSize() : engine::Size();
     text = std::to_string(std::lround(visible.width)) + "x" + std::to_string(std::lround(visible.height));
     return text.c_str();
 }
 
 // Seconds of game time; -1 before the game has started.
 EMSCRIPTEN_KEEPALIVE double pedimora_game_time() {
-    const engine::Director* director = engine::Director::current();
-    return director != nullptr ? director->time() : -1;
+    const engine::GameRun* game = shownGame();
+    return game != nullptr ? game->gameTime() : -1;
 }
 
 }  // extern "C"
 
 namespace engine {
+
+void showRunToPage(const GameRun* run) { shownRun = run; }
 
 std::string pageQuery() {
     char* query = queryOfThePage();

@@ -17,10 +17,14 @@
 
 #include <string>
 
+#include "engine/backend/game_run.h"
 #include "engine/geometry.h"
 
 namespace engine {
 
+// The run the page's script reads (pedimora_scene_json and the others),
+// from when it is made; it must outlive the page.
+void showRunToPage(const GameRun* run);
 // The page address's query, "?size=768x1024&trace=1", or "".
 std::string pageQuery();
 // The page's window in device pixels (its inner size times the device pixel

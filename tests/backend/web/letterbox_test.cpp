@@ -63,4 +63,27 @@ TEST(Letterbox, CanvasPlacesBecomePointsWithYUp) {
     }
 }
 
+struct WindowCase {
+    const char* what;
+    Size window, visible;
+};
+
+// The window's shape, between 3:4 and 9:16, within the sides --size takes.
+TEST(Letterbox, AnUprightWindowGivesTheGameItsShape) {
+    const WindowCase cases[] = {
+        {"a tablet: its own shape", {1640, 2360}, {1640, 2360}},
+        {"a tall phone: cut to 9:16", {1170, 2532}, {1170, 2080}},
+        {"nearly square: widened to 3:4 no further", {1000, 1100}, {825, 1100}},
+        {"a desktop window lying on its side: none", {1920, 1080}, {}},
+        {"square: none", {800, 800}, {}},
+        {"taller than --size takes: scaled down, its shape kept", {5760, 10240}, {4608, 8192}},
+        {"narrower than --size takes: none", {12, 20}, {}},
+    };
+    for (const WindowCase& c : cases) {
+        const Size visible = visibleSizeOfTheWindow(c.window);
+        EXPECT_EQ(visible.width, c.visible.width) << c.what;
+        EXPECT_EQ(visible.height, c.visible.height) << c.what;
+    }
+}
+
 }  // namespace
