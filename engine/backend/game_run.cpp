@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "engine/application.h"
-#include "engine/backend/run_session.h"
 #include "engine/backend/run_stats.h"
+#include "engine/backend/run_timetable.h"
 #include "engine/director.h"
 #include "engine/printable_line.h"
 #include "engine/scene.h"
@@ -29,7 +29,7 @@ GameRun::GameRun(Platform platform, RunOptions options, StartUpHook startUp)
 
 GameRun::~GameRun() {
     stats_.reset();
-    session_.reset();
+    timetable_.reset();
     director_.reset();
 }
 
@@ -55,14 +55,14 @@ bool GameRun::open() {
     director_ = std::make_unique<Director>(std::move(settings));
     if (!platform_.viewTitle.empty()) director_->setView(View::create(platform_.viewTitle));
 
-    session_ = std::make_unique<RunSession>(options_, *director_, [this](Image* image) {
+    timetable_ = std::make_unique<RunTimetable>(options_, *director_, [this](Image* image) {
         director_->buildDrawList(drawList_);
         return platform_.renderer.capture(drawList_, image);
     });
     std::string error;
-    if (!session_->open(&error)) {
+    if (!timetable_->open(&error)) {
         std::fprintf(stderr, "pedimora: %s\n", printableLine(error).c_str());
-        exitCode_ = RunSession::kBadFileExit;
+        exitCode_ = RunTimetable::kBadFileExit;
         return false;
     }
     if (options_.stats) stats_ = std::make_unique<RunStats>(director_->visibleSize(), stdout);
@@ -75,7 +75,7 @@ void GameRun::launch() {
     platform_.showSurface(view ? view->title() : "");
     show();
     if (stats_) stats_->firstFramePresented();
-    session_->afterFrame();
+    timetable_->afterFrame();
     if (!onVirtualClock_) lastClock_ = platform_.clock();
 }
 
@@ -83,7 +83,7 @@ Frame GameRun::runFrame() {
     if (ended()) return end();
     const int due = ticksDue();
     const double before = director_->time();
-    for (int tick = 0; tick < due && !session_->finished(); ++tick) step();
+    for (int tick = 0; tick < due && !timetable_->finished(); ++tick) step();
     // A game that waits for files stands still: its last frame still shows.
     if (director_->time() == before) return Frame::Waited;
     show();
@@ -91,7 +91,7 @@ Frame GameRun::runFrame() {
 }
 
 Frame GameRun::end() {
-    session_->end();
+    timetable_->end();
     return Frame::Ended;
 }
 
@@ -115,9 +115,9 @@ int GameRun::ticksDue() {
 }
 
 void GameRun::step() {
-    session_->beforeFrame();
+    timetable_->beforeFrame();
     director_->tick(director_->animationInterval());
-    session_->afterFrame();
+    timetable_->afterFrame();
     if (!stats_) return;
     const Scene* shown = director_->shownScene();
     const std::string name = shown ? shown->name() : "none";
@@ -131,12 +131,12 @@ void GameRun::show() {
     platform_.renderer.present();
 }
 
-bool GameRun::ended() const { return quit_ || session_->finished(); }
+bool GameRun::ended() const { return quit_ || timetable_->finished(); }
 
 void GameRun::touch(TouchPhase phase, int finger, Vec2 location) {
     // A game waiting for files takes no touch, so a recording holds none.
     if (director_->isWaitingForFiles()) return;
-    session_->recordTouch(phase, finger, location);
+    timetable_->recordTouch(phase, finger, location);
     director_->handleTouch(phase, finger, location);
 }
 
@@ -164,7 +164,7 @@ std::string GameRun::shownSceneDump() const {
 bool GameRun::showsFrameRate() const { return director_->isDisplayingStats(); }
 
 int GameRun::exitCode() const {
-    if (exitCode_ == 0 && session_ && session_->outputFailed()) return RunSession::kFailedOutputExit;
+    if (exitCode_ == 0 && timetable_ && timetable_->outputFailed()) return RunTimetable::kFailedOutputExit;
     return exitCode_;
 }
 

@@ -56,7 +56,7 @@
 namespace engine {
 
 class Director;
-class RunSession;
+class RunTimetable;
 class RunStats;
 
 // The game's native start-up hook; it makes the application object.
@@ -100,9 +100,9 @@ public:
     // The player closed the game: the next frame ends the run.
     void quit();
 
-    // 0, or 1 when there is no surface, or RunSession::kBadFileExit when
+    // 0, or 1 when there is no surface, or RunTimetable::kBadFileExit when
     // the replay or the record file cannot be opened, or
-    // RunSession::kFailedOutputExit once a screenshot or a write to the
+    // RunTimetable::kFailedOutputExit once a screenshot or a write to the
     // record file has failed.
     int exitCode() const;
 
@@ -138,8 +138,8 @@ private:
     RunOptions options_;
     StartUpHook startUp_;
     std::unique_ptr<Director> director_;
-    std::unique_ptr<RunSession> session_;  // refers to options_ and director_
-    std::unique_ptr<RunStats> stats_;      // with --stats only
+    std::unique_ptr<RunTimetable> timetable_;  // refers to options_ and director_
+    std::unique_ptr<RunStats> stats_;          // with --stats only
     DrawList drawList_;
     double lastClock_ = 0;
     double owed_ = 0;  // seconds of game the clock has given and no tick has used

@@ -1,4 +1,4 @@
-#include "engine/backend/run_session.h"
+#include "engine/backend/run_timetable.h"
 
 #include <cstdio>
 
@@ -15,14 +15,14 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
-RunSession::RunSession(const RunOptions& options, Director& director, Capture capture)
+RunTimetable::RunTimetable(const RunOptions& options, Director& director, Capture capture)
     : options_(options),
       director_(director),
       capture_(std::move(capture)),
       dumped_(options.sceneDumps.size(), false),
       shot_(options.screenshots.size(), false) {}
 
-bool RunSession::open(std::string* error) {
+bool RunTimetable::open(std::string* error) {
     if (!options_.replayPath.empty()) {
         std::vector<ReplayEvent> events;
         if (!loadReplay(options_.replayPath, &events, error)) return false;
@@ -35,13 +35,13 @@ bool RunSession::open(std::string* error) {
     return true;
 }
 
-void RunSession::beforeFrame() {
+void RunTimetable::beforeFrame() {
     // The replay's touches are recorded too: a recording is what was played.
     if (replay_) replay_->deliverDue(director_, &recorder_);
     sayIfRecordFailed();
 }
 
-void RunSession::afterFrame() {
+void RunTimetable::afterFrame() {
     const double now = director_.time() + kTimeTolerance;
     for (std::size_t i = 0; i < options_.sceneDumps.size(); ++i) {
         if (dumped_[i] || options_.sceneDumps[i] > now) continue;
@@ -65,22 +65,22 @@ void RunSession::afterFrame() {
     }
 }
 
-bool RunSession::finished() const {
+bool RunTimetable::finished() const {
     return options_.until >= 0 && director_.time() + kTimeTolerance >= options_.until;
 }
 
-void RunSession::recordTouch(TouchPhase phase, int finger, Vec2 points) {
+void RunTimetable::recordTouch(TouchPhase phase, int finger, Vec2 points) {
     recorder_.record({director_.time(), phase, pointsToDesign(points, director_.visibleSize()), finger});
     sayIfRecordFailed();
 }
 
-void RunSession::end() {
+void RunTimetable::end() {
     recorder_.close();
     sayIfRecordFailed();
 }
 
 // Once, when it happens: a window run may go on long after the disk filled.
-void RunSession::sayIfRecordFailed() {
+void RunTimetable::sayIfRecordFailed() {
     if (recordFailureSaid_ || recorder_.failure().empty()) return;
     recordFailureSaid_ = true;
     std::fprintf(stderr, "pedimora: %s\n",

@@ -1,4 +1,5 @@
-// run_session.h - what a run does at set game times, on every backend.
+// run_timetable.h - the timetable of a run: what its options ask at set game
+// times, on every backend.
 //
 // Plays the replay's touches, records every touch played (the replay's and
 // the player's) for --record, prints scene dumps, takes screenshots and ends
@@ -19,12 +20,12 @@ namespace engine {
 
 class Director;
 
-class RunSession {
+class RunTimetable {
 public:
     // Takes the frame as it is drawn now; false when it cannot.
     using Capture = std::function<bool(Image*)>;
 
-    RunSession(const RunOptions& options, Director& director, Capture capture);
+    RunTimetable(const RunOptions& options, Director& director, Capture capture);
 
     // Opens the replay and the record file; false with *error on failure.
     // Such a failure is a bad argument: the run should exit with
