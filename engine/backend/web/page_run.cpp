@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/backend/web/open_link.h"
+#include "engine/backend/web/page_languages.h"
 #include "engine/backend/web/page_script.h"
 #include "engine/backend/web/page_visibility.h"
 #include "engine/backend/web/web_audio_driver.h"
@@ -69,6 +70,7 @@ Platform PageRun::platform() {
     }
 
     platform.openLink = openLinkInNewTab;
+    platform.preferredLanguages = pageLanguages();
     platform.store = webStore();
     platform.openAudio = [this](const std::string& assetRoot) -> std::unique_ptr<AudioDriver> {
         std::unique_ptr<WebAudioDriver> audio = WebAudioDriver::open(assetRoot);
