@@ -44,8 +44,9 @@ const Language* matchLanguage(const std::vector<std::string>& preferred);
 
 // The run's language: `forced` (a code of the table, from --lang) when
 // given, else matchLanguage(preferred), else English. Logged once, as
-// "language: CODE", on standard error only: it is no event of the game,
-// and traces stay the same in every language.
+// "language: CODE" (with the preferred ones when none was known), by
+// logSetting (log.h): it is no event of the game, so traces stay the same
+// in every language.
 const Language& settleLanguage(const std::string& forced, const std::vector<std::string>& preferred);
 // English until a run settles on one.
 const Language& playerLanguage();
