@@ -49,6 +49,9 @@ PageRun::PageRun(const RunOptions& options) : options_(options) {}
 Platform PageRun::platform() {
     Platform platform;
     platform.assetRoot = "/assets";
+    // Headless too: the page fetches the words of the language it finds
+    // there (site/packs.js), so the game must show that one.
+    platform.preferredLanguages = pageLanguages();
     // The page fetches the packs of files as the game plays (site/packs.js).
     platform.sceneReady = pageHasSceneFiles;
     // The page is the view, as the surface is on a phone: the application
@@ -70,7 +73,6 @@ Platform PageRun::platform() {
     }
 
     platform.openLink = openLinkInNewTab;
-    platform.preferredLanguages = pageLanguages();
     platform.store = webStore();
     platform.openAudio = [this](const std::string& assetRoot) -> std::unique_ptr<AudioDriver> {
         std::unique_ptr<WebAudioDriver> audio = WebAudioDriver::open(assetRoot);

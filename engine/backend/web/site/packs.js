@@ -14,8 +14,17 @@
 // the page is open. A script of the page that does not arrive is named in
 // the problem box.
 //
+// The packs of the gate's words in other languages than English are left
+// out but the player's language's: the one the address names (?lang=CODE),
+// else the first of the browser's languages that the table serves, found
+// as the game finds it (engine/languages.h), else English, which needs no
+// pack of its own.
+//
 // window.pedimoraPacks, for page.js:
-//   table                  the site's table
+//   table                  the site's table, with the player's language's packs only
+//   language               the player's language: {code, serves, direction, words}
+//   words(key, fields)     the player's language's words of that key of the
+//                          words table, its {NAME} fields filled in
 //   wasm                   a promise of the program's wasm as a Response, for
 //                          WebAssembly.instantiateStreaming, its bytes counted
 //   first                  a promise of the first pack, {pack, bytes}
@@ -27,6 +36,25 @@
 'use strict';
 (function() {
   const table = JSON.parse(document.getElementById('site-table').textContent);
+
+  // "pt_BR" and "PT-br" alike, as the game reads a tag.
+  const normalTag = (tag) => tag.split(/[.@]/)[0].toLowerCase().replaceAll('_', '-');
+  function chooseLanguage() {
+    const named = new URLSearchParams(window.location.search).get('lang');
+    const forced = named && table.languages.find((language) => language.code.toLowerCase() === named.toLowerCase());
+    if (forced) return forced;
+    for (const wanted of navigator.languages ?? [navigator.language ?? '']) {
+      for (let tag = normalTag(wanted); tag; tag = tag.includes('-') ? tag.slice(0, tag.lastIndexOf('-')) : '') {
+        const found = table.languages.find((language) =>
+          [language.code, ...language.serves].some((served) => normalTag(served) === tag));
+        if (found) return found;
+      }
+    }
+    return table.languages.find((language) => language.code === 'en');
+  }
+  const language = chooseLanguage();
+  table.packs = table.packs.filter((pack) => !pack.language || pack.language === language.code);
+  const words = (key, fields = {}) => language.words[key].replace(/\{(\w+)\}/g, (_, name) => fields[name]);
   // Waits between tries of a pack that failed: the next waits longer, up to
   // the last. A pack that failed this many times is the player's to know.
   const retryDelays = [500, 1000, 2000, 4000, 8000];
@@ -38,12 +66,15 @@
   window.addEventListener('error', (event) => {
     if (!(event.target instanceof HTMLScriptElement)) return;
     const problem = document.getElementById('problem');
-    problem.textContent = `the game could not be loaded: ${event.target.getAttribute('src')} did not arrive`;
+    problem.textContent = words('problem-not-arrived', {file: event.target.getAttribute('src')});
+    problem.dir = language.direction;
     problem.hidden = false;
   }, true);
 
   const loader = {
     table,
+    language,
+    words,
     onProgress: () => {},
     onLog: () => {},
     onTrouble: () => {},

@@ -1,0 +1,91 @@
+// The grown-up's words in the browser's language: with Chromium set to a
+// language of the words table, the page fetches that language's pack of
+// the gate's words and no other, says "tap to start" in it, and the game
+// shows its words on the gate, tracing as the native game does with
+// --lang; ?lang= in the address chooses another.
+//
+// The gate is reached on the virtual clock, by the whole game for leg 3
+// cut before the touch that would give it up.
+import assert from 'node:assert/strict';
+import {readFileSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {
+    launchBrowser, openGame, phone, replaysDir, runNative, serveSite, temporaryFolder, waitForExit, withoutWaits,
+} from './harness.mjs';
+
+let server;
+let browser;
+let work;
+before(async () => {
+    work = temporaryFolder('language');
+    const replay = readFileSync(path.join(replaysDir, 'whole_game_leg3.replay'), 'utf8').split('\n')
+        .filter((line) => !line.startsWith('102.'));
+    writeFileSync(path.join(work.folder, 'to_share.replay'), replay.join('\n'));
+    server = await serveSite({'/cut/': work.folder});
+    browser = await launchBrowser();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+    work?.remove();
+});
+
+const gateRun = ['--headless', '--gate', '--seed', '3', '--size', '768x1024', '--until', '101.6', '--dump-scene',
+    '101.5', '--trace'];
+
+async function playToTheGate(locale, extra = {}) {
+    const context = await browser.newContext({...phone, locale});
+    const query = new URLSearchParams({headless: '1', gate: '1', seed: '3', size: '768x1024', until: '101.6',
+        'dump-scene': '101.5', trace: '1', replay: 'cut/to_share.replay', ...extra});
+    const page = await openGame(context, server.url, {}, {waitFor: null, search: query.toString()});
+    assert.equal(await waitForExit(page, 300_000), 0);
+    const seen = await page.evaluate(() => ({
+        output: window.pedimora.output,
+        log: window.pedimora.log,
+        packs: window.pedimora.packsArrived,
+        languages: navigator.languages,
+        start: document.querySelector('#start .words').textContent,
+        startLang: document.getElementById('start').lang,
+        problemDir: document.getElementById('problem').dir,
+    }));
+    assert.deepEqual(page.problems, []);
+    await context.close();
+    return seen;
+}
+
+function gatePictures(output) {
+    return [...output.join('\n').matchAll(/"picture": "(gate_(?:word_\d|comma|heading)[^"]*)"/g)]
+        .map((match) => match[1]);
+}
+
+test('in a Japanese browser the page and the gate speak Japanese, and trace as the native game with --lang ja',
+    async () => {
+        const seen = await playToTheGate('ja-JP');
+        assert.deepEqual(seen.languages, ['ja-JP']);
+        assert.equal(seen.start, 'タップしてスタート');
+        assert.equal(seen.startLang, 'ja');
+        assert.deepEqual(seen.packs.filter((pack) => pack.startsWith('words-')), ['words-ja'],
+            'the pack of its words, and no other language');
+        assert.ok(seen.log.includes('language: ja'), seen.log.join('\n'));
+        const pictures = gatePictures(seen.output);
+        assert.ok(pictures.length >= 6, pictures.join(' '));
+        for (const picture of pictures) assert.match(picture, /\.ja\.png$/);
+        assert.ok(pictures.includes('gate_heading.ja.png'));
+
+        // The native run's end takes the gate's scene away, which a page,
+        // whose run ends without taking its scene down, never says.
+        const native = runNative([...gateRun, '--lang', 'ja', '--replay', path.join(work.folder, 'to_share.replay')]);
+        const teardown = (line) => !line.includes('the parental gate was not passed (its scene ended)');
+        assert.deepEqual(withoutWaits(seen.output), native.output.filter(teardown));
+        assert.deepEqual(seen.log, native.log.filter(teardown));
+    });
+
+test('?lang= in the address chooses the language over the browser\'s', async () => {
+    const seen = await playToTheGate('ja-JP', {lang: 'ar'});
+    assert.deepEqual(seen.packs.filter((pack) => pack.startsWith('words-')), ['words-ar']);
+    assert.ok(seen.log.includes('language: ar'), seen.log.join('\n'));
+    assert.equal(seen.start, 'المس للبدء');
+    assert.equal(seen.problemDir, 'rtl');
+    for (const picture of gatePictures(seen.output)) assert.match(picture, /\.ar\.png$/);
+});
