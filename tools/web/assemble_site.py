@@ -9,7 +9,8 @@ Writes SITE_DIR as a static host serves it:
                          files below, with the site's table inline (SITE_TABLE)
   manifest.webmanifest   PAGE_DIR/manifest.webmanifest, likewise
   service-worker.js      PAGE_DIR/service-worker.js.in with the list of every
-                         other file and the build's version
+                         other file (each language's pack apart) and the
+                         build's version
   pedimora.HASH.js, pedimora.HASH.wasm (from PROGRAM_DIR), page.HASH.js,
   packs.HASH.js, page.HASH.css (from PAGE_DIR), icons/icon-SIZE.HASH.png
   (from ICON_DIR)
@@ -26,8 +27,9 @@ its content: a host may keep them for ever, and a page of one build can
 never load a file of another. The table tells the page where each file of
 each pack lies, how long the pack is and its SHA-256, to check it.
 
-The table also holds each language's page words, for the page to choose
-the player's language and fetch only its pack.
+The table also holds each language's page words and its pack (apart from
+the packs every player fetches), for the page to choose the player's
+language and fetch only its pack.
 
 Every file of ASSET_DIR's manifest must be in exactly one pack. The same
 input always gives the same bytes; a file that would not change is not
@@ -219,16 +221,19 @@ def assemble(args):
     check_packs(packs, manifest_names(args.assets))
     site = Site()
 
+    # The packs every player fetches, and each language's own beside it.
     table = {'packs': [], 'languages': page_languages(languages)}
     for pack in packs:
         data, files = pack_files(args.assets, pack)
         url = site.add_hashed(f'packs/{pack["name"]}.pack', data)
-        table['packs'].append({
+        entry = {
             'name': pack['name'], 'screen': pack['screen'], 'url': url, 'bytes': len(data),
             'sha256': base64.b64encode(hashlib.sha256(data).digest()).decode(), 'files': files,
-        })
+        }
         if 'language' in pack:
-            table['packs'][-1]['language'] = pack['language']
+            next(language for language in table['languages'] if language['code'] == pack['language'])['pack'] = entry
+        else:
+            table['packs'].append(entry)
     wasm = read(os.path.join(args.program, 'pedimora.wasm'))
     table['program'] = {
         'script': site.add_hashed('pedimora.js', read(os.path.join(args.program, 'pedimora.js'))),
@@ -257,9 +262,12 @@ def assemble(args):
     digest = hashlib.sha256()
     for name in listing:
         digest.update(name.encode() + b'\0' + hashlib.sha256(site.files[name]).digest())
+    # The worker keeps the player's language's pack only, as the page fetches.
+    own_packs = {language['code']: language['pack']['url'] for language in table['languages'] if 'pack' in language}
     worker = read(os.path.join(args.page, 'service-worker.js.in')).decode('utf-8')
     site.add(WORKER, fill(worker, {
-        'SITE_FILES': ',\n'.join(f"  '{quote(name)}'" for name in listing),
+        'SITE_FILES': ',\n'.join(f"  '{quote(name)}'" for name in listing if name not in own_packs.values()),
+        'LANGUAGE_PACKS': json.dumps({code: quote(url) for code, url in own_packs.items()}),
         'SITE_VERSION': digest.hexdigest()[:16],
     }).encode('utf-8'))
     site.write(args.out)

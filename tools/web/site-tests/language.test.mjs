@@ -1,6 +1,7 @@
 // The grown-up's words in the browser's language: with Chromium set to a
 // language of the words table, the page fetches that language's pack of
-// the gate's words and no other, says "tap to start" in it, and the game
+// the gate's words and no other (nor does its service worker), says "tap
+// to start" in it, and the game
 // shows its words on the gate, tracing as the native game does with
 // --lang; ?lang= in the address chooses another.
 //
@@ -14,28 +15,28 @@ import {
     launchBrowser, openGame, phone, replaysDir, runNative, serveSite, temporaryFolder, waitForExit, withoutWaits,
 } from './harness.mjs';
 
+const work = temporaryFolder('language');
+writeFileSync(path.join(work.folder, 'to_share.replay'), readFileSync(path.join(replaysDir, 'whole_game_leg3.replay'),
+    'utf8').split('\n').filter((line) => !line.startsWith('102.')).join('\n'));
 let server;
 let browser;
-let work;
 before(async () => {
-    work = temporaryFolder('language');
-    const replay = readFileSync(path.join(replaysDir, 'whole_game_leg3.replay'), 'utf8').split('\n')
-        .filter((line) => !line.startsWith('102.'));
-    writeFileSync(path.join(work.folder, 'to_share.replay'), replay.join('\n'));
-    server = await serveSite({'/cut/': work.folder});
-    browser = await launchBrowser();
+    [server, browser] = await Promise.all([serveSite({'/cut/': work.folder}), launchBrowser()]);
 });
 after(async () => {
-    await browser?.close();
-    await server?.close();
-    work?.remove();
+    await Promise.all([browser?.close(), server?.close()]);
+    work.remove();
 });
 
 const gateRun = ['--headless', '--gate', '--seed', '3', '--size', '768x1024', '--until', '101.6', '--dump-scene',
     '101.5', '--trace'];
 
+// Plays to the gate, and then waits for the service worker to keep the
+// site; `packs` are the packs of words asked for by the page and the worker.
 async function playToTheGate(locale, extra = {}) {
     const context = await browser.newContext({...phone, locale});
+    const asked = [];
+    context.on('request', (request) => asked.push(new URL(request.url()).pathname));
     const query = new URLSearchParams({headless: '1', gate: '1', seed: '3', size: '768x1024', until: '101.6',
         'dump-scene': '101.5', trace: '1', replay: 'cut/to_share.replay', ...extra});
     const page = await openGame(context, server.url, {}, {waitFor: null, search: query.toString()});
@@ -49,6 +50,9 @@ async function playToTheGate(locale, extra = {}) {
         startLang: document.getElementById('start').lang,
         problemDir: document.getElementById('problem').dir,
     }));
+    assert.equal(await page.evaluate(() => window.pedimora.offlineReady), true);
+    seen.wordPacks = [...new Set(asked.filter((file) => file.includes('/packs/words-'))
+        .map((file) => file.match(/words-[^.]+/)[0]))];
     assert.deepEqual(page.problems, []);
     await context.close();
     return seen;
@@ -67,6 +71,7 @@ test('in a Japanese browser the page and the gate speak Japanese, and trace as t
         assert.equal(seen.startLang, 'ja');
         assert.deepEqual(seen.packs.filter((pack) => pack.startsWith('words-')), ['words-ja'],
             'the pack of its words, and no other language');
+        assert.deepEqual(seen.wordPacks, ['words-ja'], 'neither the page nor the worker asks for another');
         assert.ok(seen.log.includes('language: ja'), seen.log.join('\n'));
         const pictures = gatePictures(seen.output);
         assert.ok(pictures.length >= 6, pictures.join(' '));
@@ -84,6 +89,7 @@ test('in a Japanese browser the page and the gate speak Japanese, and trace as t
 test('?lang= in the address chooses the language over the browser\'s', async () => {
     const seen = await playToTheGate('ja-JP', {lang: 'ar'});
     assert.deepEqual(seen.packs.filter((pack) => pack.startsWith('words-')), ['words-ar']);
+    assert.deepEqual(seen.wordPacks, ['words-ar']);
     assert.ok(seen.log.includes('language: ar'), seen.log.join('\n'));
     assert.equal(seen.start, 'المس للبدء');
     assert.equal(seen.problemDir, 'rtl');

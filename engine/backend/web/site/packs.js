@@ -14,22 +14,23 @@
 // the page is open. A script of the page that does not arrive is named in
 // the problem box.
 //
-// The packs of the gate's words in other languages than English are left
-// out but the player's language's: the one the address names (?lang=CODE),
-// else the first of the browser's languages that the table serves, found
-// as the game finds it (engine/languages.h), else English, which needs no
-// pack of its own.
+// Beside them comes the pack of the gate's words in the player's language,
+// and no other language's: the one the address names (?lang=CODE), else the
+// first of the browser's languages that the table serves, found as the game
+// finds it (engine/languages.h), else English, which needs no pack of its
+// own. No screen waits for it: until it has come the gate asks in English
+// (bridge/gate_overlay.h).
 //
 // window.pedimoraPacks, for page.js:
-//   table                  the site's table, with the player's language's packs only
-//   language               the player's language: {code, serves, direction, words}
+//   table                  the site's table
+//   language               the player's language: {code, serves, direction, words, pack}
 //   words(key, fields)     the player's language's words of that key of the
 //                          words table, its {NAME} fields filled in
 //   wasm                   a promise of the program's wasm as a Response, for
 //                          WebAssembly.instantiateStreaming, its bytes counted
 //   first                  a promise of the first pack, {pack, bytes}
 //   start(onPack)          onPack({pack, bytes}) for each of the rest, in order,
-//                          as it arrives; a promise of them all
+//                          as it arrives, and for the language's pack; a promise of them all
 //   received(packs)        bytes arrived so far of these packs ([] means the
 //                          wasm and the first pack), and the bytes they hold
 //   onProgress, onLog, onTrouble(persisting)   set by page.js
@@ -53,7 +54,6 @@
     return table.languages.find((language) => language.code === 'en');
   }
   const language = chooseLanguage();
-  table.packs = table.packs.filter((pack) => !pack.language || pack.language === language.code);
   const words = (key, fields = {}) => language.words[key].replace(/\{(\w+)\}/g, (_, name) => fields[name]);
   // Waits between tries of a pack that failed: the next waits longer, up to
   // the last. A pack that failed this many times is the player's to know.
@@ -178,7 +178,11 @@
 
   loader.start = async (onPack) => {
     await Promise.all([wasmBytes, loader.first]);
+    // Beside the others, as no screen waits for it and it is small: a pack
+    // of words that does not come holds up no other.
+    const words = language.pack ? fetchPack(language.pack).then(onPack) : null;
     for (const pack of table.packs.slice(1)) onPack(await fetchPack(pack));
+    await words;
   };
 
   window.pedimoraPacks = loader;

@@ -109,7 +109,7 @@
 
   // --- Packs into the program's file system ---------------------------------
   const arrivals = new Map();  // file of a pack not yet here -> {promise, resolve}
-  for (const pack of packs.table.packs) {
+  for (const pack of [...packs.table.packs, ...(packs.language.pack ? [packs.language.pack] : [])]) {
     for (const [file] of pack.files) {
       let resolve;
       const promise = new Promise((done) => { resolve = done; });
@@ -193,8 +193,10 @@
   // build: it fetches its files now and takes over once no page of this
   // one is open, so that the next visit plays it. Offline there is none to
   // find, and the game plays on as it is.
+  // It keeps the pack of the player's language only, which it is told.
+  const worker = `service-worker.js?lang=${encodeURIComponent(packs.language.code)}`;
   game.offlineReady = 'serviceWorker' in navigator
-    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register('service-worker.js'))
+    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register(worker))
       .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready).then(() => true)
     : Promise.resolve(false);
 
