@@ -156,16 +156,26 @@ def svg(width, height, body):
 
 
 class Ruler:
-    """Measures where texts put ink, by drawing them as the pictures will be drawn."""
-    ROW = 240
-    WIDTH = 2400
-    BASELINE = 160
+    """Measures where texts put ink, by drawing them as the pictures will be drawn.
+
+    A drawing costs a start of rsvg-convert and ffmpeg: measure() draws all
+    the texts it is given that it has not measured yet in one sheet."""
+    ROW = 140
+    WIDTH = 1400
+    BASELINE = 95
 
     def __init__(self, rsvg_convert, ffmpeg, work):
         self.rsvg_convert, self.ffmpeg, self.work = rsvg_convert, ffmpeg, work
+        self.measured = {}
 
     def measure(self, language, texts):
         """For each (text, size, paint): its ink's (left, right, up, down) from its anchor and baseline."""
+        new = list(dict.fromkeys(text for text in texts if text not in self.measured))
+        if new:
+            self.measured.update(zip(new, self.draw(language, new)))
+        return [self.measured[text] for text in texts]
+
+    def draw(self, language, texts):
         import numpy  # only the drawing needs it
         anchor = self.WIDTH // 2
         rows = [text_element(language, text, anchor, self.ROW * row + self.BASELINE, size, paint)
@@ -261,6 +271,12 @@ def draw(table, code, out_dir, rsvg_convert, ffmpeg):
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         ruler = Ruler(rsvg_convert, ffmpeg, work)
+        # Every text at its first size in one sheet; another only for a
+        # language that must be set smaller.
+        ruler.measure(language, [(language['strings'][key], WORD_SIZE, OUTLINE.format(ink=INK))
+                                 for key in DIGIT_KEYS + ['comma']] +
+                      [(language['strings'][key], size, f'fill="{HEADING_INKS[key]}"')
+                       for key, size in HEADING_SIZES.items()])
         pictures = draw_words(language, ruler)
         pictures.update(draw_heading(language, ruler))
     names = picture_names(code)
