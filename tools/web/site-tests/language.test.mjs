@@ -95,3 +95,21 @@ test('?lang= in the address chooses the language over the browser\'s', async () 
     assert.equal(seen.problemDir, 'rtl');
     for (const picture of gatePictures(seen.output)) assert.match(picture, /\.ar\.png$/);
 });
+
+// The page (packs.js) and the game (engine/languages.h) each choose the
+// language from the browser's list, and must choose alike.
+test('the page and the game choose the same language from the browser\'s', async () => {
+    for (const [locale, chosen] of [['pt-PT', 'pt-BR'], ['zh-TW', 'zh-Hans'], ['zh-CN', 'zh-Hans'], ['de-CH', 'de'],
+        ['hi-IN', 'hi'], ['sr-RS', 'en']]) {
+        const context = await browser.newContext({...phone, locale});
+        const page = await openGame(context, server.url, {}, {waitFor: null, search: 'headless=1&until=0.1'});
+        assert.equal(await waitForExit(page), 0);
+        const seen = await page.evaluate(() => ({
+            page: window.pedimoraPacks.language.code,
+            game: window.pedimora.log.find((line) => line.startsWith('language: ')),
+        }));
+        assert.equal(seen.page, chosen, locale);
+        assert.match(seen.game, new RegExp(`^language: ${chosen}\\b`), locale);
+        await context.close();
+    }
+});
