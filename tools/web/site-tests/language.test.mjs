@@ -47,7 +47,7 @@ async function playToTheGate(locale, extra = {}) {
         packs: window.pedimora.packsArrived,
         languages: navigator.languages,
         start: document.querySelector('#start .words').textContent,
-        startLang: document.getElementById('start').lang,
+        pageLang: document.documentElement.lang,
         problemDir: document.getElementById('problem').dir,
     }));
     assert.equal(await page.evaluate(() => window.pedimora.offlineReady), true);
@@ -68,7 +68,7 @@ test('in a Japanese browser the page and the gate speak Japanese, and trace as t
         const seen = await playToTheGate('ja-JP');
         assert.deepEqual(seen.languages, ['ja-JP']);
         assert.equal(seen.start, 'タップしてスタート');
-        assert.equal(seen.startLang, 'ja');
+        assert.equal(seen.pageLang, 'ja');
         assert.deepEqual(seen.packs.filter((pack) => pack.startsWith('words-')), ['words-ja'],
             'the pack of its words, and no other language');
         assert.deepEqual(seen.wordPacks, ['words-ja'], 'neither the page nor the worker asks for another');

@@ -47,11 +47,9 @@
   }
   // The page speaks the player's language (packs.js chose it), as the gate does.
   const words = packs.words;
+  document.documentElement.lang = packs.language.code;
   start.querySelector('.words').textContent = words('tap-to-start');
-  for (const element of [start, problem]) {
-    element.lang = packs.language.code;
-    element.dir = packs.language.direction;
-  }
+  for (const element of [start, problem]) element.dir = packs.language.direction;
 
   const game = {
     output: [],
