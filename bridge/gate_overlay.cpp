@@ -54,6 +54,7 @@ std::string wordStem(int digit) { return "gate_word_" + std::to_string(digit); }
 // files hold, so that the gate always asks something a grown-up can read.
 const engine::Language& languageShown() {
     const engine::Language& language = engine::playerLanguage();
+    if (&language == &engine::english()) return language;
     std::vector<std::string> stems{"gate_heading", "gate_comma"};
     for (int digit = 0; digit < 10; ++digit) stems.push_back(wordStem(digit));
     engine::TextureCache& pictures = engine::Director::current()->textureCache();
