@@ -8,8 +8,11 @@
 #include "engine/design_space.h"
 #include "engine/director.h"
 #include "engine/glyph_label.h"
+#include "engine/languages.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/texture_cache.h"
 #include "engine/touch_dispatcher.h"
 
 namespace bridge {
@@ -28,6 +31,7 @@ constexpr std::array<engine::Vec2, GateRules::kDigits> kSlotsAt{{{242, 366}, {35
 constexpr std::array<float, 5> kKeyColumnsX{{102, 226, 350, 474, 598}};
 constexpr std::array<float, 2> kKeyRowsY{{238, 114}};
 constexpr engine::Vec2 kCloseAt{44, 616};
+constexpr engine::Vec2 kHeadingAt{330, 592};
 constexpr engine::Vec2 kKeyFace{56, 60};  // the middle of a key's face
 constexpr float kKeyDigitScale = 0.75f;
 constexpr float kShakeWidth = 22;
@@ -38,7 +42,30 @@ std::unique_ptr<engine::GlyphLabel> digitLabel() {
 
 std::string digitText(int digit) { return std::string(1, static_cast<char>('0' + digit)); }
 
-std::string wordPicture(int digit) { return "gate_word_" + std::to_string(digit) + ".png"; }
+// The gate's pictures in a language: "gate_word_5" -> "gate_word_5.ja.png".
+std::string picture(const std::string& stem, const engine::Language& language) {
+    return stem + language.pictureSuffix + ".png";
+}
+
+std::string wordStem(int digit) { return "gate_word_" + std::to_string(digit); }
+
+// The player's language, unless a picture of its words cannot be shown (its
+// pack did not come, or came damaged): then English, which the gate's own
+// files hold, so that the gate always asks something a grown-up can read.
+const engine::Language& languageShown() {
+    const engine::Language& language = engine::playerLanguage();
+    if (&language == &engine::english()) return language;
+    std::vector<std::string> stems{"gate_heading", "gate_comma"};
+    for (int digit = 0; digit < 10; ++digit) stems.push_back(wordStem(digit));
+    engine::TextureCache& pictures = engine::Director::current()->textureCache();
+    for (const std::string& stem : stems) {
+        if (!pictures.get(picture(stem, language))->isPlaceholder()) continue;
+        engine::log("bridge: the parental gate's words in %s cannot be shown (%s); it asks in %s",
+                    language.code, picture(stem, language).c_str(), engine::english().code);
+        return engine::english();
+    }
+    return language;
+}
 
 std::string indexed(const char* name, int index) {
     return std::string(name) + "[" + std::to_string(index) + "]";
@@ -84,12 +111,16 @@ bool GateOverlay::init() {
     // The whole card fits whatever the screen's shape, and keeps its own.
     card_->setScale(
         std::min(visible.width / engine::kDesignSize.width, visible.height / engine::kDesignSize.height));
+    language_ = &languageShown();
+    engine::Sprite* heading = card_->addChild(engine::Sprite::create(picture("gate_heading", *language_)));
+    heading->setName("gateHeading");
+    heading->setPosition(kHeadingAt);
     for (std::size_t i = 0; i < words_.size(); ++i) {
-        words_[i] = card_->addChild(engine::Sprite::create(wordPicture(0)));
+        words_[i] = card_->addChild(engine::Sprite::create(picture(wordStem(0), *language_)));
         words_[i]->setName(indexed("gateWord", static_cast<int>(i)));
     }
     for (std::size_t i = 0; i < commas_.size(); ++i) {
-        commas_[i] = card_->addChild(engine::Sprite::create("gate_comma.png"));
+        commas_[i] = card_->addChild(engine::Sprite::create(picture("gate_comma", *language_)));
         commas_[i]->setName(indexed("gateComma", static_cast<int>(i)));
     }
     for (std::size_t i = 0; i < entry_.size(); ++i) {
@@ -184,17 +215,22 @@ void GateOverlay::pressKey(int digit) {
 
 void GateOverlay::showNumber(const GateRules::Number& number) {
     // One line, centred: each word its own width, a comma close after all
-    // but the last, as in a line of text.
+    // but the last, as in a line of text. A line that reads from the right
+    // is the same line mirrored: its first word on the right, each comma
+    // to the left of the word before it.
     float width = 0;
     for (std::size_t i = 0; i < words_.size(); ++i) {
-        words_[i]->setPicture(wordPicture(number[i]));
+        words_[i]->setPicture(picture(wordStem(number[i]), *language_));
         width += words_[i]->contentSize().width;
     }
     for (engine::Sprite* comma : commas_) width += comma->contentSize().width - kCommaTuck + kSpaceAfterComma;
-    float x = (card_->contentSize().width - width) / 2;
-    const auto place = [&x](engine::Sprite* sprite) {
+    const float cardWidth = card_->contentSize().width;
+    float x = (cardWidth - width) / 2;
+    const bool mirrored = language_->rightToLeft;
+    const auto place = [&x, cardWidth, mirrored](engine::Sprite* sprite) {
         const float w = sprite->contentSize().width;
-        sprite->setPosition({x + w / 2, kWordsY});
+        const float middle = x + w / 2;
+        sprite->setPosition({mirrored ? cardWidth - middle : middle, kWordsY});
         x += w;
     };
     for (std::size_t i = 0; i < words_.size(); ++i) {

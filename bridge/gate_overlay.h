@@ -1,11 +1,17 @@
 // gate_overlay.h - the parental gate drawn over the running game.
 //
-// Over the dimmed game, a card shows a padlock sign, the number asked
-// written out in words ("seven, two, five"), three slots that fill with the
-// digits typed, and a keypad of the ten keys 0 to 9 in two rows, always in
-// that order; a close button sits on the card's top-left corner, where no
-// button of the screen under it is. The words and digits are pictures built
-// with the other assets, so no font is needed at run time.
+// Over the dimmed game, a card shows a heading that says it is for
+// grown-ups and asks them to type the number, beside a padlock sign; the
+// number asked written out in words ("seven, two, five"); three slots that
+// fill with the digits typed; and a keypad of the ten keys 0 to 9 in two
+// rows, always in that order. A close button sits on the card's top-left
+// corner, where no button of the screen under it is. The words and digits
+// are pictures built with the other assets, so no font is needed at run
+// time: the heading and the words in the player's language (languages.h),
+// or in English where its pictures cannot be shown (logged), the digits
+// and the keys the same in every language. A language that reads from the
+// right has its words' line mirrored; the keys and the slots stay as they
+// are, as numbers are written left to right there too.
 //
 // While it is up it takes every touch, so the game under it hears none. For
 // its first half second it ignores them too: a quick second tap on whatever
@@ -26,6 +32,7 @@
 #include "engine/layer.h"
 
 namespace engine {
+struct Language;
 class GlyphLabel;
 class Sprite;
 class Touch;
@@ -66,6 +73,7 @@ private:
     void pressKey(int digit);
 
     engine::Sprite* card_ = nullptr;
+    const engine::Language* language_ = nullptr;  // of the heading and the words
     std::array<engine::Sprite*, GateRules::kDigits> words_{};
     std::array<engine::Sprite*, GateRules::kDigits - 1> commas_{};
     std::array<engine::GlyphLabel*, GateRules::kDigits> entry_{};

@@ -14,13 +14,13 @@ LineSink& logSink() {
     return sink;
 }
 
-void write(const std::string& line) {
+void write(const std::string& line, bool traced = true) {
     const std::string printable = printableLine(line);
     if (logSink())
         logSink()(printable);
     else
         std::fprintf(stderr, "%s\n", printable.c_str());
-    trace("log %s", printable.c_str());
+    if (traced) trace("log %s", printable.c_str());
 }
 }  // namespace
 
@@ -42,6 +42,14 @@ void log(const char* format, ...) {
     const std::string line = formatText(format, args);
     va_end(args);
     write(line);
+}
+
+void logSetting(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string line = formatText(format, args);
+    va_end(args);
+    write(line, false);
 }
 
 void logTagged(int priority, const char* tag, const char* format, ...) {

@@ -19,6 +19,10 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // 5 warning, 6 error) and a tag. Written as "D/tag: text", like the
 // system log's own listing.
 void logTagged(int priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// A line about how the run is set up rather than about the game (the
+// language it speaks): logged like any other, but kept out of the trace, so
+// that runs set up differently still trace alike.
+void logSetting(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // An empty sink restores standard error.
 void setLogSink(LineSink sink);
 

@@ -7,6 +7,7 @@
 #include "engine/backend/run_stats.h"
 #include "engine/backend/run_timetable.h"
 #include "engine/director.h"
+#include "engine/languages.h"
 #include "engine/printable_line.h"
 #include "engine/scene.h"
 #include "engine/scene_dump.h"
@@ -35,6 +36,7 @@ GameRun::~GameRun() {
 
 bool GameRun::open() {
     startUp_();
+    settleLanguage(options_.language, platform_.preferredLanguages);
     Application* app = Application::instance();
     app->setOpenLink(platform_.openLink);
     app->initContextAttributes();

@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/audio_driver.h"
@@ -170,6 +171,13 @@ struct Platform {
     // steps the game by as many fixed ticks as have come due. Empty: a
     // virtual clock, on which every frame is exactly one tick.
     std::function<double()> clock;
+
+    // The languages the player's system prefers, best first, as language
+    // tags ("pt-BR", or a POSIX locale's "pt_BR.UTF-8"). Read once, when
+    // the run opens, to choose the language of the grown-up's words
+    // (languages.h), unless --lang names one. Empty: none known, and the
+    // words are in English.
+    std::vector<std::string> preferredLanguages;
 };
 
 // The platform with every empty field given the default written beside it

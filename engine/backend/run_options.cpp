@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "engine/languages.h"
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,29 @@ bool parseScreenshot(const std::string& text, Screenshot* shot) {
     return parseSeconds(text.substr(0, colon), &shot->time);
 }
 
+// Any case, kept as the table writes it.
+bool parseLanguage(const std::string& text, std::string* code) {
+    const Language* language = findLanguage(text);
+    if (language) *code = language->code;
+    return language != nullptr;
+}
+
+// "  en English, es Spanish, ..." in lines of at most 100 characters.
+std::string languageList() {
+    const std::string indent(25, ' ');
+    std::string list, line = indent;
+    for (const Language& language : knownLanguages()) {
+        const std::string item = std::string(" ") + language.code + " " + language.name + ",";
+        if (line.size() + item.size() > 100) {
+            list += line + "\n";
+            line = indent;
+        }
+        line += item;
+    }
+    line.pop_back();
+    return list + line + "\n";
+}
+
 bool parseSeed(const std::string& text, std::uint32_t* seed) {
     unsigned long long value = 0;
     if (!parseWholeNumber(text, 0xffffffffULL, &value)) return false;
@@ -67,7 +92,7 @@ bool everyMomentComesBeforeTheEnd(const RunOptions& options, std::string* error)
 
 bool runOptionTakesValue(const std::string& option) {
     return option == "--size" || option == "--until" || option == "--replay" || option == "--record" ||
-           option == "--dump-scene" || option == "--screenshot" || option == "--seed";
+           option == "--dump-scene" || option == "--screenshot" || option == "--seed" || option == "--lang";
 }
 
 bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std::string* error) {
@@ -120,6 +145,7 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std
             parsed.screenshots.push_back(shot);
         }
         if (option == "--seed") ok = parseSeed(value, &parsed.seed);
+        if (option == "--lang") ok = parseLanguage(value, &parsed.language);
         if (!ok) {
             *error = "bad value \"" + value + "\" for " + option;
             return false;
@@ -148,6 +174,9 @@ std::string usageText() {
            "  --screenshot T:FILE.png at time T save the frame as PNG (repeatable)\n"
            "  --seed N                seed of the particle random numbers (default 1)\n"
            "  --gate                  headless: sharing shows the parental gate, its numbers from --seed\n"
+           "  --lang CODE             the grown-up's words in this language (default: the system's\n"
+           "                          preferred one, else English); CODE one of\n" +
+           languageList() +
            "  --stats                 print each second what the frames cost: draw calls, triangles,\n"
            "                          texture switches, pixels filled in screens\n"
            "Every T is seconds of game time, from 0 to 86400.\n"

@@ -2,7 +2,7 @@
 //
 //   pedimora [--help] [--size WxH] [--headless --until T] [--replay FILE]
 //            [--record FILE] [--trace] [--dump-scene T]...
-//            [--screenshot T:FILE.png]... [--seed N] [--gate] [--stats]
+//            [--screenshot T:FILE.png]... [--seed N] [--gate] [--lang CODE] [--stats]
 //
 // Both backends take the same options; see usageText() for each one.
 #pragma once
@@ -42,6 +42,7 @@ struct RunOptions {
     std::vector<Screenshot> screenshots;
     std::uint32_t seed = 1;  // particle random numbers; headless, the gate's too
     bool gate = false;       // headless: sharing asks the parental gate too
+    std::string language;    // --lang: a code of knownLanguages() (languages.h); "": the platform's choice
     bool stats = false;      // what the frames cost, each second (run_stats.h)
     bool help = false;       // --help or -h: print the usage, run nothing
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "bridge/gate_rules.h"
 #include "engine/image.h"
 #include "run_binary.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ TEST(PedimoraBinary, BadOptionsPrintUsageAndFail) {
     for (const char* arguments :
          {"--fast", "--size 12", "--headless", "--until", "--headless --until 1 --screenshot 2:/tmp/late.png",
           "--headless --until 1e308", "--headless --until 1 --size ' 600x 800'",
-          "--headless --until 1 --size +600x+800"}) {
+          "--headless --until 1 --size +600x+800", "--headless --until 1 --lang xx",
+          "--headless --until 1 --lang zh"}) {
         const BinaryRun run = runPedimora(arguments);
         EXPECT_EQ(run.exitCode, 2) << arguments;
         EXPECT_NE(run.err.find("usage: pedimora"), std::string::npos) << arguments;
@@ -41,6 +44,7 @@ TEST(PedimoraBinary, HelpPrintsTheUsageAndSucceeds) {
         EXPECT_EQ(run.exitCode, 0) << arguments;
         EXPECT_EQ(run.out.rfind("usage: pedimora", 0), 0u) << arguments << "\n" << run.out;
         EXPECT_NE(run.out.find("--replay FILE"), std::string::npos) << arguments;
+        EXPECT_NE(run.out.find(" ja Japanese, ko Korean,\n"), std::string::npos) << run.out;
     }
 }
 
@@ -444,3 +448,70 @@ TEST(PedimoraBinary, AStoreLinkCannotForgeATraceLine) {
 }
 
 }  // namespace
+
+// The digits of the gate's words in a scene dump, read from the pictures of
+// one language: "gate_word_5.ja.png" for Japanese, "gate_word_5.png" for
+// English.
+std::vector<int> wordsIn(const std::string& dump, const std::string& pictureSuffix) {
+    std::vector<int> digits;
+    std::string escaped;
+    for (char c : pictureSuffix) escaped += c == '.' ? std::string("\\.") : std::string(1, c);
+    const std::regex word(
+        "\"name\": \"gateWord\\[\\d\\]\", \"class\": \"Sprite\", \"picture\": \"gate_word_(\\d)" + escaped +
+        "\\.png\"");
+    for (auto it = std::sregex_iterator(dump.begin(), dump.end(), word); it != std::sregex_iterator(); ++it)
+        digits.push_back(std::stoi((*it)[1]));
+    return digits;
+}
+
+TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
+    const std::string options = " --headless --gate --seed 5 --size 768x1024 --trace --replay ";
+    const ReplayToShare toShare("");
+    const GateInDump gate =
+        readGate(runPedimora("--until 101.6 --dump-scene 101.5" + options + toShare.path()).out);
+    ASSERT_EQ(gate.words.size(), 3u);
+    const ReplayToShare answered(tapsOn(gate, gate.words));
+    const BinaryRun inEnglish = runPedimora("--until 103" + options + answered.path());
+    ASSERT_EQ(inEnglish.exitCode, 0) << inEnglish.err;
+    ASSERT_EQ(events(inEnglish.out, {"bridge openLink"}).size(), 1u) << "the answer passes";
+    for (const std::string code : {"ar", "hi", "ja", "zh-Hans"}) {
+        SCOPED_TRACE(code);
+        const BinaryRun shown =
+            runPedimora("--lang " + code + " --until 101.6 --dump-scene 101.5" + options + toShare.path());
+        ASSERT_EQ(shown.exitCode, 0) << shown.err;
+        EXPECT_EQ(wordsIn(shown.out, "." + code), gate.words) << shown.out;
+        EXPECT_NE(
+            shown.out.find("\"name\": \"gateHeading\", \"class\": \"Sprite\", \"picture\": \"gate_heading." +
+                           code + ".png\""),
+            std::string::npos);
+        EXPECT_TRUE(hasLine(shown.err, "language: " + code)) << shown.err;
+        // The same keys in the same places, and the same trace to the byte.
+        const BinaryRun run = runPedimora("--lang " + code + " --until 103" + options + answered.path());
+        EXPECT_EQ(run.out, inEnglish.out);
+    }
+}
+
+// A language whose pictures are missing or damaged (its pack did not come
+// whole) asks in English, and the gate still passes.
+TEST(PedimoraBinary, TheGateAsksInEnglishWhenALanguagesPictureIsDamaged) {
+    TemporaryFolder assets;
+    for (const auto& file : std::filesystem::directory_iterator(PEDIMORA_ASSET_DIR))
+        std::filesystem::create_symlink(file.path(), assets.path() / file.path().filename());
+    std::filesystem::remove(assets.path() / "gate_word_3.ja.png");
+    std::ofstream(assets.file("gate_word_3.ja.png")) << "not a picture";
+    setenv("PEDIMORA_ASSETS", assets.path().c_str(), 1);
+    const std::string options = " --lang ja --headless --gate --seed 5 --size 768x1024 --trace --replay ";
+    const ReplayToShare toShare("");
+    const BinaryRun shown = runPedimora("--until 101.6 --dump-scene 101.5" + options + toShare.path());
+    const GateInDump gate = readGate(shown.out);
+    const ReplayToShare answered(tapsOn(gate, gate.words));
+    const BinaryRun run = runPedimora("--until 103" + options + answered.path());
+    unsetenv("PEDIMORA_ASSETS");
+    EXPECT_EQ(gate.words.size(), 3u) << shown.out;
+    EXPECT_NE(
+        shown.err.find("bridge: the parental gate's words in ja cannot be shown (gate_word_3.ja.png); it "
+                       "asks in en"),
+        std::string::npos)
+        << shown.err;
+    EXPECT_EQ(events(run.out, {"bridge openLink"}).size(), 1u) << run.out;
+}

@@ -9,12 +9,16 @@ Writes SITE_DIR as a static host serves it:
                          files below, with the site's table inline (SITE_TABLE)
   manifest.webmanifest   PAGE_DIR/manifest.webmanifest, likewise
   service-worker.js      PAGE_DIR/service-worker.js.in with the list of every
-                         other file and the build's version
+                         other file (each language's pack apart) and the
+                         build's version
   pedimora.HASH.js, pedimora.HASH.wasm (from PROGRAM_DIR), page.HASH.js,
   packs.HASH.js, page.HASH.css (from PAGE_DIR), icons/icon-SIZE.HASH.png
   (from ICON_DIR)
   packs/PACK.HASH.pack   the files of each pack of PACKS (assets/packs.txt)
-                         one after the other, in the pack's order
+                         one after the other, in the pack's order; a pack
+                         whose name holds LANG is made for each language of
+                         the words table (assets/words/words.txt, beside
+                         PACKS) but English, LANG its code
 and beside each file that compresses, NAME.br and NAME.gz for a server to
 send with their Content-Encoding.
 
@@ -22,6 +26,10 @@ Every file but the page, its manifest and the worker is named by a hash of
 its content: a host may keep them for ever, and a page of one build can
 never load a file of another. The table tells the page where each file of
 each pack lies, how long the pack is and its SHA-256, to check it.
+
+The table also holds each language's page words and its pack (apart from
+the packs every player fetches), for the page to choose the player's
+language and fetch only its pack.
 
 Every file of ASSET_DIR's manifest must be in exactly one pack. The same
 input always gives the same bytes; a file that would not change is not
@@ -38,6 +46,9 @@ import sys
 from urllib.parse import quote
 
 import brotli
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import word_table  # noqa: E402  (tools/word_table.py)
 
 MANIFEST = 'asset_manifest.tsv'
 WORKER = 'service-worker.js'
@@ -94,6 +105,27 @@ def read_packs(path):
             else:
                 packs[-1]['files'].append(line)
     return packs
+
+
+def for_each_language(packs, languages):
+    """The packs with each LANG pack made for every language but English."""
+    made = []
+    for pack in packs:
+        if 'LANG' not in pack['name']:
+            made.append(pack)
+            continue
+        for language in languages:
+            code = language['code']
+            if code != word_table.SOURCE:
+                made.append({'name': pack['name'].replace('LANG', code), 'screen': pack['screen'], 'language': code,
+                             'files': [name.replace('LANG', code) for name in pack['files']]})
+    return made
+
+
+def page_languages(languages):
+    """What the page needs of each language: how to find it, and its words."""
+    return [{'code': language['code'], 'serves': language['serves'], 'direction': language['direction'],
+             'words': {key: language['strings'][key] for key in word_table.PAGE_KEYS}} for language in languages]
 
 
 def manifest_names(asset_dir):
@@ -181,18 +213,27 @@ def fill(template, values):
 
 
 def assemble(args):
-    packs = read_packs(args.packs)
+    try:
+        languages = word_table.read_table(os.path.join(os.path.dirname(args.packs), 'words', 'words.txt'))
+    except word_table.TableError as error:
+        fail(str(error))
+    packs = for_each_language(read_packs(args.packs), languages)
     check_packs(packs, manifest_names(args.assets))
     site = Site()
 
-    table = {'packs': []}
+    # The packs every player fetches, and each language's own beside it.
+    table = {'packs': [], 'languages': page_languages(languages)}
     for pack in packs:
         data, files = pack_files(args.assets, pack)
         url = site.add_hashed(f'packs/{pack["name"]}.pack', data)
-        table['packs'].append({
+        entry = {
             'name': pack['name'], 'screen': pack['screen'], 'url': url, 'bytes': len(data),
             'sha256': base64.b64encode(hashlib.sha256(data).digest()).decode(), 'files': files,
-        })
+        }
+        if 'language' in pack:
+            next(language for language in table['languages'] if language['code'] == pack['language'])['pack'] = entry
+        else:
+            table['packs'].append(entry)
     wasm = read(os.path.join(args.program, 'pedimora.wasm'))
     table['program'] = {
         'script': site.add_hashed('pedimora.js', read(os.path.join(args.program, 'pedimora.js'))),
@@ -221,9 +262,12 @@ def assemble(args):
     digest = hashlib.sha256()
     for name in listing:
         digest.update(name.encode() + b'\0' + hashlib.sha256(site.files[name]).digest())
+    # The worker keeps the player's language's pack only, as the page fetches.
+    own_packs = {language['code']: language['pack']['url'] for language in table['languages'] if 'pack' in language}
     worker = read(os.path.join(args.page, 'service-worker.js.in')).decode('utf-8')
     site.add(WORKER, fill(worker, {
-        'SITE_FILES': ',\n'.join(f"  '{quote(name)}'" for name in listing),
+        'SITE_FILES': ',\n'.join(f"  '{quote(name)}'" for name in listing if name not in own_packs.values()),
+        'LANGUAGE_PACKS': json.dumps({code: quote(url) for code, url in own_packs.items()}),
         'SITE_VERSION': digest.hexdigest()[:16],
     }).encode('utf-8'))
     site.write(args.out)

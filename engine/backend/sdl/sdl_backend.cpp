@@ -5,6 +5,7 @@
 #include "engine/backend/desktop/desktop_paths.h"
 #include "engine/backend/sdl/sdl_audio_driver.h"
 #include "engine/backend/sdl/sdl_browser.h"
+#include "engine/backend/sdl/sdl_locales.h"
 #include "engine/backend/sdl/sdl_paths.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/backend/sdl/window_module.h"
@@ -28,6 +29,7 @@ int pedimoraRunInWindow(const RunOptions* options, const StartUpHook* startUp) {
         return window.capture(drawList, image);
     };
     platform.openLink = openUrlInBrowser;
+    platform.preferredLanguages = preferredLocales();
     platform.clock = [] {
         return static_cast<double>(SDL_GetPerformanceCounter()) /
                static_cast<double>(SDL_GetPerformanceFrequency());

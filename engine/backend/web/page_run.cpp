@@ -7,6 +7,7 @@
 
 #include "engine/backend/web/letterbox.h"
 #include "engine/backend/web/open_link.h"
+#include "engine/backend/web/page_languages.h"
 #include "engine/backend/web/page_script.h"
 #include "engine/backend/web/page_visibility.h"
 #include "engine/backend/web/web_audio_driver.h"
@@ -49,6 +50,9 @@ PageRun::PageRun(const RunOptions& options) : options_(options) {}
 Platform PageRun::platform() {
     Platform platform;
     platform.assetRoot = "/assets";
+    // Headless too: the page fetches the words of the language it finds
+    // there (site/packs.js), so the game must show that one.
+    platform.preferredLanguages = pageLanguages();
     // The page fetches the packs of files as the game plays (site/packs.js).
     platform.sceneReady = pageHasSceneFiles;
     // The page is the view, as the surface is on a phone: the application

@@ -14,19 +14,47 @@
 // the page is open. A script of the page that does not arrive is named in
 // the problem box.
 //
+// Beside them comes the pack of the gate's words in the player's language,
+// and no other language's: the one the address names (?lang=CODE), else the
+// first of the browser's languages that the table serves, found as the game
+// finds it (engine/languages.h), else English, which needs no pack of its
+// own. No screen waits for it: until it has come the gate asks in English
+// (bridge/gate_overlay.h).
+//
 // window.pedimoraPacks, for page.js:
 //   table                  the site's table
+//   language               the player's language: {code, serves, direction, words, pack}
+//   words(key, fields)     the player's language's words of that key of the
+//                          words table, its {NAME} fields filled in
 //   wasm                   a promise of the program's wasm as a Response, for
 //                          WebAssembly.instantiateStreaming, its bytes counted
 //   first                  a promise of the first pack, {pack, bytes}
 //   start(onPack)          onPack({pack, bytes}) for each of the rest, in order,
-//                          as it arrives; a promise of them all
+//                          as it arrives, and for the language's pack; a promise of them all
 //   received(packs)        bytes arrived so far of these packs ([] means the
 //                          wasm and the first pack), and the bytes they hold
 //   onProgress, onLog, onTrouble(persisting)   set by page.js
 'use strict';
 (function() {
   const table = JSON.parse(document.getElementById('site-table').textContent);
+
+  // "pt_BR" and "PT-br" alike, as the game reads a tag.
+  const normalTag = (tag) => tag.split(/[.@]/)[0].toLowerCase().replaceAll('_', '-');
+  function chooseLanguage() {
+    const named = new URLSearchParams(window.location.search).get('lang');
+    const forced = named && table.languages.find((language) => language.code.toLowerCase() === named.toLowerCase());
+    if (forced) return forced;
+    for (const wanted of navigator.languages ?? [navigator.language ?? '']) {
+      for (let tag = normalTag(wanted); tag; tag = tag.includes('-') ? tag.slice(0, tag.lastIndexOf('-')) : '') {
+        const found = table.languages.find((language) =>
+          [language.code, ...language.serves].some((served) => normalTag(served) === tag));
+        if (found) return found;
+      }
+    }
+    return table.languages.find((language) => language.code === 'en');
+  }
+  const language = chooseLanguage();
+  const words = (key, fields = {}) => language.words[key].replace(/\{(\w+)\}/g, (_, name) => fields[name]);
   // Waits between tries of a pack that failed: the next waits longer, up to
   // the last. A pack that failed this many times is the player's to know.
   const retryDelays = [500, 1000, 2000, 4000, 8000];
@@ -38,12 +66,15 @@
   window.addEventListener('error', (event) => {
     if (!(event.target instanceof HTMLScriptElement)) return;
     const problem = document.getElementById('problem');
-    problem.textContent = `the game could not be loaded: ${event.target.getAttribute('src')} did not arrive`;
+    problem.textContent = words('problem-not-arrived', {file: event.target.getAttribute('src')});
+    problem.dir = language.direction;
     problem.hidden = false;
   }, true);
 
   const loader = {
     table,
+    language,
+    words,
     onProgress: () => {},
     onLog: () => {},
     onTrouble: () => {},
@@ -147,7 +178,11 @@
 
   loader.start = async (onPack) => {
     await Promise.all([wasmBytes, loader.first]);
+    // Beside the others, as no screen waits for it and it is small: a pack
+    // of words that does not come holds up no other.
+    const words = language.pack ? fetchPack(language.pack).then(onPack) : null;
     for (const pack of table.packs.slice(1)) onPack(await fetchPack(pack));
+    await words;
   };
 
   window.pedimoraPacks = loader;

@@ -8,7 +8,7 @@
 // of how much has arrived until the first frame and while a screen waits
 // for its files, the "tap to start" shown while the browser holds the
 // sound, a box naming what stopped a run that could not start or a pack
-// that will not come, and the service worker that keeps the site for
+// that will not come (both in the player's language, packs.js), and the service worker that keeps the site for
 // playing offline once every pack is here.
 //
 // window.pedimora is what the page's own scripts (and tests) read:
@@ -40,10 +40,16 @@
   // or a stage logs a line a frame.
   const keptLogLines = 1000;
   if (!packs) {
+    // Without packs.js there is no table of words either.
     const named = document.querySelector('script[src^="packs."]').getAttribute('src');
     showProblem(`the game could not be loaded: ${named} did not arrive`);
     return;
   }
+  // The page speaks the player's language (packs.js chose it), as the gate does.
+  const words = packs.words;
+  document.documentElement.lang = packs.language.code;
+  start.querySelector('.words').textContent = words('tap-to-start');
+  for (const element of [start, problem]) element.dir = packs.language.direction;
 
   const game = {
     output: [],
@@ -95,13 +101,13 @@
   };
   packs.onLog = keepLog;
   packs.onTrouble = (persisting) => {
-    if (persisting) showProblem("the game's files could not be loaded: the page keeps trying");
+    if (persisting) showProblem(words('problem-files'));
     else problem.hidden = true;
   };
 
   // --- Packs into the program's file system ---------------------------------
   const arrivals = new Map();  // file of a pack not yet here -> {promise, resolve}
-  for (const pack of packs.table.packs) {
+  for (const pack of [...packs.table.packs, ...(packs.language.pack ? [packs.language.pack] : [])]) {
     for (const [file] of pack.files) {
       let resolve;
       const promise = new Promise((done) => { resolve = done; });
@@ -185,8 +191,10 @@
   // build: it fetches its files now and takes over once no page of this
   // one is open, so that the next visit plays it. Offline there is none to
   // find, and the game plays on as it is.
+  // It keeps the pack of the player's language only, which it is told.
+  const worker = `service-worker.js?lang=${encodeURIComponent(packs.language.code)}`;
   game.offlineReady = 'serviceWorker' in navigator
-    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register('service-worker.js'))
+    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register(worker))
       .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready).then(() => true)
     : Promise.resolve(false);
 
@@ -199,7 +207,7 @@
     instantiateWasm: (imports, receive) => {
       packs.wasm.then((response) => WebAssembly.instantiateStreaming(response, imports))
         .then((result) => receive(result.instance, result.module))
-        .catch((error) => showProblem(`the game could not be loaded: ${error.message}`));
+        .catch((error) => showProblem(words('problem-not-loaded', {error: error.message})));
       return {};
     },
     // The program starts without the first pack, and launches the game on
@@ -236,9 +244,9 @@
     onFinished: (exitCode) => {
       game.exitCode = exitCode;
       loading.hidden = true;
-      if (exitCode !== 0) showProblem(game.log.join('\n'));
+      if (exitCode !== 0) showProblem(`${words('problem-ended', {code: exitCode})}\n${game.log.join('\n')}`);
     },
-    onAbort: (what) => showProblem(`the game stopped: ${what}\n${game.log.join('\n')}`),
+    onAbort: (what) => showProblem(`${words('problem-stopped', {what})}\n${game.log.join('\n')}`),
   };
 
   // The "tap to start" takes its tap for itself: the tap starts the sound
