@@ -28,6 +28,7 @@ engine::Platform templatePlatform() {
     platform.openLink = nullptr;          // no link can be opened
     platform.sceneReady = nullptr;        // every file is there from the start
     platform.clock = nullptr;             // the virtual clock: one tick a frame
+    platform.preferredLanguages = {};     // none known: the words in English
     return platform;
 }
 
