@@ -6,6 +6,7 @@
 // The site is build/web/site (PEDIMORA_SITE names another), the native game
 // build/default/pedimora (PEDIMORA_NATIVE), for the tests that compare the
 // two.
+import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -316,4 +317,51 @@ export function readReplay(text) {
         const [time, event, x, y, finger = '0'] = line.split(' ');
         return {time: Number(time), event, x: Number(x), y: Number(y), finger: Number(finger)};
     });
+}
+
+// The way into stage 1 and its first tool, the injection, dragged onto its
+// spot: down on the tool in its tray, a first move that shows where the
+// tool's working end (tipProbe) lies from the finger, then the finger moved
+// so that the working end is on the spot's target, and up. `page` is a
+// Playwright page or a tab of any engine (engines.mjs); `input` gives the
+// gestures: tap(at), down(at), move(at), up() and, if wanted,
+// beforeTreating(tool, home).
+export async function treatFirstSpot(page, input) {
+    const visible = await page.evaluate(() => window.pedimora.visibleSize());
+    const place = async (design) => designToPage(page, design, visible);
+    const nodeCentre = async (name) => {
+        const node = await sceneNode(page, name);
+        assert.ok(node, `${name} is in the scene`);
+        return centre(node);
+    };
+    await input.tap(await place(await nodeCentre('playButton')));
+    await waitForOutput(page, 'scene LevelScreen');
+    await input.tap(await place(await nodeCentre('legButton[1]')));
+    await waitForOutput(page, 'scene Level_1');
+    await waitForOutput(page, 'log Tool No :1');
+
+    // Where the tool rests once its tray has come in: on a busy machine the
+    // tray may still be sliding when the tool is enabled.
+    let home = (await sceneNode(page, 'toolSprite[1]')).box;
+    for (let again = null; ; home = again) {
+        await waitForGameTime(page, 0.2);
+        again = (await sceneNode(page, 'toolSprite[1]')).box;
+        if (again.every((value, i) => value === home[i])) break;
+    }
+    const tool = centre({box: home});
+    if (input.beforeTreating) await input.beforeTreating(tool, home);
+    await input.down(await place(tool));
+    const nudged = {x: tool.x + 20, y: tool.y + 20};
+    await input.move(await place(nudged));
+    await waitForGameTime(page, 0.05);
+    const probe = await nodeCentre('tipProbe');
+    const offset = {x: probe.x - nudged.x, y: probe.y - nudged.y};
+    const target = await nodeCentre('spotTarget[1]');
+    await input.move(await place({x: target.x - offset.x, y: target.y - offset.y}));
+    await waitForGameTime(page, 0.05);
+    await input.up();
+    await waitForOutput(page, ' effect bandaid add.mp3 ');
+    const fades = async () => (await sceneNode(page, 'legDust[1]')).opacity < 255;
+    await waitUntil(fades, 'the spot fades').catch(() => {});
+    assert.ok(await fades(), `the spot fades: ${JSON.stringify(await sceneNode(page, 'legDust[1]'))}`);
 }

@@ -1,0 +1,217 @@
+// every-engine.mjs - the site tests that every browser engine runs
+// (engines.mjs), each file on-<engine>.test.mjs calling siteTestsOn(): the
+// launch and whole games against the native game's traces, pictures
+// against its renderer's, a player's real gesture, held sound, the store,
+// offline, the parental gate and every built sound.
+import assert from 'node:assert/strict';
+import {readFileSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
+import {after, afterEach, before, test} from 'node:test';
+import {chosenEngines, engineOffers, engineTest, launchEngine} from './engines.mjs';
+import {
+    centre, comparePictures, designToPage, programFile, replaysDir, runNative, sceneNode, serveSite, siteTable,
+    temporaryFolder, treatFirstSpot, waitForExit, waitForOutput, withoutWaits,
+} from './harness.mjs';
+
+// A portrait tablet-like window: a 768x1024 canvas for the game's 768x1024
+// points.
+const tablet = {width: 384, height: 512, scale: 2};
+
+const gameState = () => ({output: window.pedimora.output, log: window.pedimora.log});
+
+export function siteTestsOn(name) {
+    if (!chosenEngines().includes(name)) {
+        test(`${name}: the site tests`, {skip: 'SITE_ENGINES leaves this engine out'}, () => {});
+        return;
+    }
+    const offers = engineOffers(name);
+    const site = {server: null, engine: null};
+    before(async () => {
+        site.server = await serveSite();
+        site.engine = await launchEngine(name);
+    });
+    after(async () => {
+        await site.engine?.close();
+        await site.server?.close();
+    });
+    // A failed test leaves its tab open; WebKitWebDriver, for one, takes
+    // no new session while one is.
+    const opened = [];
+    afterEach(async () => {
+        for (const tab of opened.splice(0)) await tab.close().catch(() => {});
+    });
+
+    // The game's page with the query's options (`search`), on a window of
+    // `view`; waits for the first scene unless `waitFor` says otherwise.
+    async function openGame(search, {waitFor = 'scene HelloWorld', view = tablet, url = site.server.url} = {}) {
+        const tab = await site.engine.open(`${url}index.html?${search}`, view);
+        opened.push(tab);
+        if (waitFor) await waitForOutput(tab, waitFor);
+        return tab;
+    }
+
+    const noProblems = async (tab) => {
+        if (offers.capabilities.has('problems')) assert.deepEqual(tab.problems(), []);
+    };
+
+    engineTest(offers, 'the launch traces and logs as in the native game, on the real clock', {}, async () => {
+        const tab = await openGame('trace=1&size=768x1024&until=3', {waitFor: null});
+        assert.equal(await waitForExit(tab), 0);
+        const native = runNative(['--headless', '--until', '3', '--trace', '--size', '768x1024']);
+        const game = await tab.evaluate(gameState);
+        assert.deepEqual(game.output, native.output);
+        assert.deepEqual(game.log, native.log);
+        await noProblems(tab);
+    });
+
+    // The page's virtual clock plays whole games as fast as it can: the very
+    // games the native headless run plays, at the design's shape and at a
+    // tall phone's, scene dumps along the way.
+    for (const [leg, size] of [[1, '768x1024'], [2, '1080x1920'], [3, '768x1024'], [4, '1080x1920']]) {
+        engineTest(offers, `the whole game for leg ${leg} at ${size} on the virtual clock traces as the native run`,
+            {timeout: 600_000}, async () => {
+                const replay = `whole_game_leg${leg}.replay`;
+                const query = new URLSearchParams({trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
+                for (const time of ['30', '60', '100']) query.append('dump-scene', time);
+                const tab = await openGame(query.toString(), {waitFor: null});
+                assert.equal(await waitForExit(tab, 500_000), 0);
+                const native = runNative(['--headless', '--trace', '--size', size, '--until', '104', '--dump-scene', '30',
+                    '--dump-scene', '60', '--dump-scene', '100', '--replay', path.join(replaysDir, replay)]);
+                assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')), 'the whole game, to its result');
+                const game = await tab.evaluate(gameState);
+                assert.deepEqual(withoutWaits(game.output), native.output);
+                assert.deepEqual(game.log, native.log);
+                    });
+    }
+
+    // The native software renderer and the engine's WebGL smooth pictures a
+    // little differently; a picture upside down, mirrored, in the wrong
+    // colours or blended wrongly is far off (page.test.mjs gives the
+    // figures). The home screen, and stage 1 with a tool's sparkles.
+    engineTest(offers, 'WebGL draws the home screen and stage 1 as the native renderer does', {}, async () => {
+        const frames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
+        const work = temporaryFolder('picture');
+        try {
+            const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
+                replay: 'replays/whole_game_leg1.replay'});
+            for (const {time} of frames) query.append('screenshot', `${time}:/frame-${time}.png`);
+            const tab = await openGame(query.toString(), {waitFor: null});
+            assert.equal(await waitForExit(tab), 0);
+            const nativeShots = frames.flatMap(({time}) => ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
+            runNative(['--headless', '--size', '768x1024', '--until', '13.7', '--replay',
+                path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
+            for (const {time, what} of frames) {
+                const comparison = await comparePictures(tab, await programFile(tab, `/frame-${time}.png`),
+                    readFileSync(path.join(work.folder, `frame-${time}.png`)));
+                assert.deepEqual(comparison.sizes, ['768x1024'], what);
+                assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01, `${what}: ${JSON.stringify(comparison)}`);
+            }
+            } finally {
+            work.remove();
+        }
+    });
+
+    // Touches where the engine sends the user's own, otherwise the mouse.
+    engineTest(offers, 'a real gesture plays through the home screen to the first treated spot', {}, async () => {
+        const tab = await openGame('trace=1&size=768x1024');
+        const touch = offers.capabilities.has('touch');
+        await treatFirstSpot(tab, {
+            tap: (at) => tab.tap(at),
+            down: (at) => (touch ? tab.touch('start', 1, at) : tab.mouse('down', at)),
+            move: (at) => (touch ? tab.touch('move', 1, at) : tab.mouse('move', at)),
+            up: () => (touch ? tab.touch('end', 1) : tab.mouse('up')),
+        });
+        await noProblems(tab);
+    });
+
+    engineTest(offers, 'sound is held until the first gesture, "tap to start" shown, then runs', {needs: ['audio']},
+        async () => {
+            const tab = await openGame('trace=1', {waitFor: null});
+            await tab.waitFor(() => window.pedimora.soundHeld, null, 'the page knows the sound is held');
+            await waitForOutput(tab, 'scene HelloWorld');
+            assert.equal(await tab.evaluate(() => window.pedimora.audioStatus().state), 'suspended');
+            const cover = await tab.evaluate(() => {
+                const start = document.getElementById('start');
+                const rect = start.getBoundingClientRect();
+                return {shown: !start.hidden, x: rect.x + rect.width / 2, y: rect.y + rect.height / 2};
+            });
+            assert.ok(cover.shown, 'the cover shows');
+            await tab.tap(cover);
+            await tab.waitFor(() => window.pedimora.audioStatus().state === 'running', null, 'the sound runs', 30_000);
+            assert.equal(await tab.evaluate(() => document.getElementById('start').hidden), true, 'the cover is gone');
+            await noProblems(tab);
+            });
+
+    // A key the game never writes, left as an earlier run could have left
+    // it: only a store read in from IndexedDB at launch writes it back on the
+    // next flush (the home screen flushes each time it is made).
+    engineTest(offers, 'the store is kept in IndexedDB across a reload', {needs: ['storage']}, async () => {
+        const tab = await openGame('trace=1');
+        const saved = () => window.pedimora.storeSaves >= 1;
+        await tab.waitFor(saved, null, 'the store is saved');
+        await tab.evaluate(() => new Promise((resolve, reject) => {
+            Module.FS.writeFile('/store/store.txt', 'pedimora-store 1\nLevelNo 7\nVisits 3\n');
+            Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+        }));
+        await tab.reload();
+        await waitForOutput(tab, 'scene HelloWorld');
+        await tab.waitFor(saved, null, 'the store is saved again');
+        const kept = await tab.evaluate(() => new Promise((resolve, reject) => {
+            const opening = indexedDB.open('/store');
+            opening.onerror = () => reject(opening.error);
+            opening.onsuccess = () => {
+                const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/store/store.txt');
+                reading.onsuccess = () => resolve(new TextDecoder().decode(reading.result.contents));
+                reading.onerror = () => reject(reading.error);
+            };
+        }));
+        assert.equal(kept, 'pedimora-store 1\nLevelNo 1\nVisits 3\n');
+    });
+
+    engineTest(offers, 'after one visit the game loads and plays with the server gone', {needs: ['offline']},
+        async () => {
+            const server = await serveSite();
+            const tab = await openGame('trace=1&size=768x1024', {url: server.url});
+            await tab.waitFor(() => window.pedimora.offlineReady, null, 'the service worker keeps the site');
+            await server.close();
+            // Another query than the first visit's: the page is found whatever its options.
+            await tab.goto(`${server.url}index.html?trace=1&size=600x800`);
+            await waitForOutput(tab, 'scene HelloWorld');
+            const play = centre(await sceneNode(tab, 'playButton'));
+            await tab.tap(await designToPage(tab, play, {width: 600, height: 800}));
+            await waitForOutput(tab, 'scene LevelScreen');
+            const log = await tab.evaluate(() => window.pedimora.log);
+            assert.ok(!log.some((line) => line.startsWith('missing')), log.join('\n'));
+            await noProblems(tab);
+            });
+
+    // Every sound the build makes, .mp3 and .m4a, as the page gets them in
+    // its packs: one that does not decode, or decodes to silence, is a sound
+    // this engine cannot play.
+    engineTest(offers, 'Web Audio decodes every built sound to something heard', {}, async () => {
+        const tab = await openGame('trace=1', {waitFor: null});
+        const sounds = await tab.evaluate(async (packs) => {
+            const decoder = new OfflineAudioContext(2, 1, 44100);
+            const found = [];
+            for (const pack of packs) {
+                const data = await (await fetch(pack.url)).arrayBuffer();
+                for (const [file, start, end] of pack.files.filter(([named]) => /\.(mp3|m4a)$/.test(named))) {
+                    try {
+                        const buffer = await decoder.decodeAudioData(data.slice(start, end));
+                        let peak = 0;
+                        for (let c = 0; c < buffer.numberOfChannels; ++c) {
+                            for (const sample of buffer.getChannelData(c)) peak = Math.max(peak, Math.abs(sample));
+                        }
+                        found.push({file, duration: buffer.duration, peak});
+                    } catch (error) {
+                        found.push({file, error: String(error)});
+                    }
+                }
+            }
+            return found;
+        }, siteTable().packs);
+        assert.ok(sounds.some((s) => s.file === 'main.mp3') && sounds.some((s) => s.file.endsWith('.m4a')),
+            JSON.stringify(sounds.map((s) => s.file)));
+        for (const sound of sounds) assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+    });
+}
