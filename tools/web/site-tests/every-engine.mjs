@@ -4,13 +4,13 @@
 // against its renderer's, a player's real gesture, held sound, the store,
 // offline, the parental gate and every built sound.
 import assert from 'node:assert/strict';
-import {readFileSync, writeFileSync} from 'node:fs';
+import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
 import {chosenEngines, engineOffers, engineTest, launchEngine} from './engines.mjs';
 import {
-    centre, comparePictures, designToPage, programFile, replaysDir, runNative, sceneNode, serveSite, siteTable,
-    temporaryFolder, treatFirstSpot, waitForExit, waitForOutput, withoutWaits,
+    centre, comparePictures, designToPage, gateNumber, programFile, replaysDir, runNative, sceneNode, serveSite,
+    siteTable, temporaryFolder, treatFirstSpot, waitForExit, waitForOutput, withoutWaits, writeReplayToShare,
 } from './harness.mjs';
 
 // A portrait tablet-like window: a 768x1024 canvas for the game's 768x1024
@@ -48,6 +48,24 @@ export function siteTestsOn(name) {
         opened.push(tab);
         if (waitFor) await waitForOutput(tab, waitFor);
         return tab;
+    }
+
+    // The "tap to start" cover, where the page shows it: its centre, or null.
+    const cover = (tab) => tab.evaluate(() => {
+        const start = document.getElementById('start');
+        const rect = start.getBoundingClientRect();
+        return start.hidden ? null : {x: rect.x + rect.width / 2, y: rect.y + rect.height / 2};
+    });
+
+    // A player's first tap takes the cover away, if the page shows one: it
+    // shows once the first frame is drawn and the sound is known held.
+    async function pastTheCover(tab) {
+        await tab.waitFor(() => document.getElementById('loading').hidden
+            && (window.pedimora.soundHeld || window.pedimora.audioStatus()?.state === 'running'),
+        null, 'the page knows whether the sound is held');
+        const start = await cover(tab);
+        if (start) await tab.tap(start);
+        await tab.waitFor(() => document.getElementById('start').hidden, null, 'the cover is gone');
     }
 
     const noProblems = async (tab) => {
@@ -114,6 +132,7 @@ export function siteTestsOn(name) {
     // Touches where the engine sends the user's own, otherwise the mouse.
     engineTest(offers, 'a real gesture plays through the home screen to the first treated spot', {}, async () => {
         const tab = await openGame('trace=1&size=768x1024');
+        await pastTheCover(tab);
         const touch = offers.capabilities.has('touch');
         await treatFirstSpot(tab, {
             tap: (at) => tab.tap(at),
@@ -130,13 +149,9 @@ export function siteTestsOn(name) {
             await tab.waitFor(() => window.pedimora.soundHeld, null, 'the page knows the sound is held');
             await waitForOutput(tab, 'scene HelloWorld');
             assert.equal(await tab.evaluate(() => window.pedimora.audioStatus().state), 'suspended');
-            const cover = await tab.evaluate(() => {
-                const start = document.getElementById('start');
-                const rect = start.getBoundingClientRect();
-                return {shown: !start.hidden, x: rect.x + rect.width / 2, y: rect.y + rect.height / 2};
-            });
-            assert.ok(cover.shown, 'the cover shows');
-            await tab.tap(cover);
+            const start = await cover(tab);
+            assert.ok(start, 'the cover shows');
+            await tab.tap(start);
             await tab.waitFor(() => window.pedimora.audioStatus().state === 'running', null, 'the sound runs', 30_000);
             assert.equal(await tab.evaluate(() => document.getElementById('start').hidden), true, 'the cover is gone');
             await noProblems(tab);
@@ -177,6 +192,7 @@ export function siteTestsOn(name) {
             // Another query than the first visit's: the page is found whatever its options.
             await tab.goto(`${server.url}index.html?trace=1&size=600x800`);
             await waitForOutput(tab, 'scene HelloWorld');
+            await pastTheCover(tab);
             const play = centre(await sceneNode(tab, 'playButton'));
             await tab.tap(await designToPage(tab, play, {width: 600, height: 800}));
             await waitForOutput(tab, 'scene LevelScreen');
@@ -213,5 +229,47 @@ export function siteTestsOn(name) {
         assert.ok(sounds.some((s) => s.file === 'main.mp3') && sounds.some((s) => s.file.endsWith('.m4a')),
             JSON.stringify(sounds.map((s) => s.file)));
         for (const sound of sounds) assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+    });
+
+    // The whole game for leg 1 on the real clock to the result screen's
+    // share gate; its three keys tapped as a grown-up would, and the
+    // browser's own rule for new tabs: one opens, at the share address (no
+    // network here: only that it opens counts). share.test.mjs tries the
+    // gate's corners on Chromium.
+    engineTest(offers, 'the answered parental gate opens one tab', {timeout: 600_000}, async () => {
+        const work = temporaryFolder('share');
+        writeReplayToShare(work.folder);
+        const server = await serveSite({'/cut/': work.folder});
+        try {
+            const tab = await openGame('trace=1&size=768x1024&replay=cut/to_share.replay', {url: server.url});
+            // A grown-up at the gate has touched the page before.
+            await pastTheCover(tab);
+            await waitForOutput(tab, ' bridge share ', 400_000);
+            // The gate takes touches half a second after it shows.
+            const shown = await tab.evaluate(() => window.pedimora.gameTime());
+            await tab.waitFor((time) => window.pedimora.gameTime() > time + 0.8, shown, 'the gate takes touches');
+            const digits = await gateNumber(tab);
+            assert.equal(digits.length, 3, JSON.stringify(digits));
+            const visible = {width: 768, height: 1024};
+            for (const digit of digits) {
+                await tab.tap(await designToPage(tab, centre(await sceneNode(tab, `gateKey[${digit}]`)), visible));
+            }
+            await waitForOutput(tab, 'bridge openLink').catch(async (error) => {
+                const {output, log} = await tab.evaluate(gameState);
+                throw new Error(`${error.message}\n${output.slice(-12).join('\n')}\n${log.slice(-5).join('\n')}`);
+            });
+            const log = await tab.evaluate(() => window.pedimora.log);
+            assert.ok(log.includes('bridge: the share page was opened'), log.join('\n'));
+            assert.ok(!log.some((line) => line.includes('did not open')), log.join('\n'));
+            for (const end = Date.now() + 10_000; (await tab.tabs()) < 2 && Date.now() < end;) {
+                await new Promise((resolve) => setTimeout(resolve, 100));
+            }
+            await new Promise((resolve) => setTimeout(resolve, 1000));  // time for a second tab, which must not come
+            assert.equal(await tab.tabs(), 2, 'the game and one new tab');
+            await noProblems(tab);
+        } finally {
+            await server.close();
+            work.remove();
+        }
     });
 }

@@ -8,7 +8,7 @@
 // two.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before} from 'node:test';
@@ -364,4 +364,24 @@ export async function treatFirstSpot(page, input) {
     const fades = async () => (await sceneNode(page, 'legDust[1]')).opacity < 255;
     await waitUntil(fades, 'the spot fades').catch(() => {});
     assert.ok(await fades(), `the spot fades: ${JSON.stringify(await sceneNode(page, 'legDust[1]'))}`);
+}
+
+// The whole game for leg 1 to the result screen and its share button's
+// gate (101 s), cut before its last touch, which would give the gate up:
+// to_share.replay in `folder`.
+export function writeReplayToShare(folder) {
+    const replay = readFileSync(path.join(replaysDir, 'whole_game_leg1.replay'), 'utf8').split('\n')
+        .filter((line) => !/^\d/.test(line) || Number(line.split(' ')[0]) < 101.5);
+    writeFileSync(path.join(folder, 'to_share.replay'), replay.join('\n'));
+}
+
+// The gate's number from its words, gate_word_N.png left to right.
+export async function gateNumber(page) {
+    const words = [];
+    for (let i = 0; ; ++i) {
+        const word = await sceneNode(page, `gateWord[${i}]`);
+        if (!word) break;
+        words.push({x: word.box[0], digit: Number(word.picture.match(/gate_word_(\d)\.png/)[1])});
+    }
+    return words.sort((a, b) => a.x - b.x).map((word) => word.digit);
 }
