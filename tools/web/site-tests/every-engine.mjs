@@ -9,8 +9,9 @@ import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
 import {chosenEngines, engineOffers, engineTest, launchEngine} from './engines.mjs';
 import {
-    centre, comparePictures, designToPage, gateNumber, programFile, replaysDir, runNative, sceneNode, serveSite,
-    siteTable, temporaryFolder, treatFirstSpot, waitForExit, waitForOutput, withoutWaits, writeReplayToShare,
+    centre, comparePictures, designToPage, gateNumber, programFile, readReplay, replaysDir, runNative, sceneNode,
+    serveSite, siteTable, temporaryFolder, treatFirstSpot, waitForExit, waitForOutput, waitUntil, withoutWaits,
+    writeReplayToShare,
 } from './harness.mjs';
 
 // A portrait tablet-like window: a 768x1024 canvas for the game's 768x1024
@@ -142,6 +143,42 @@ export function siteTestsOn(name) {
         });
         await noProblems(tab);
     });
+
+    // Two fingers down at once, as the game records them: each a touch of
+    // its own, numbered from 1, at its place in design units.
+    engineTest(offers, 'two fingers at once reach the game as touches of their own', {needs: ['multi-touch']},
+        async () => {
+            const tab = await openGame('trace=1&size=768x1024&record=/touches.replay');
+            await pastTheCover(tab);
+            const visible = {width: 768, height: 1024};
+            const at = (x, y) => designToPage(tab, {x, y}, visible);
+            await tab.touch('start', 41, await at(100, 900));
+            await tab.touch('start', 7, await at(700, 100));
+            await tab.touch('move', 41, await at(150, 850));
+            await tab.touch('end', 41);
+            await tab.touch('end', 7);
+            const expected = [['down', 100, 900, 1], ['down', 700, 100, 2], ['move', 150, 850, 1], ['up', 150, 850, 1],
+                ['up', 700, 100, 2]];
+            const recorded = async () => readReplay((await programFile(tab, '/touches.replay')).toString());
+            await waitUntil(async () => (await recorded()).length >= expected.length, 'every touch is recorded')
+                .catch(() => {});
+            // Firefox, driven over BiDi, lists a finger that stays still in
+            // the touchmove that another finger's start brings: a move to
+            // where the finger is changes nothing in the game, and is left out.
+            const last = new Map();
+            const played = (await recorded()).filter((touch) => {
+                const place = `${touch.x} ${touch.y}`;
+                const still = touch.event === 'move' && last.get(touch.finger) === place;
+                last.set(touch.finger, place);
+                return !still;
+            });
+            assert.deepEqual(played.map((touch) => [touch.event, touch.finger]), expected.map(([event, , , finger]) =>
+                [event, finger]), JSON.stringify(played));
+            expected.forEach(([, x, y], i) => {
+                // Within a CSS pixel: the engines report whole ones.
+                assert.ok(Math.abs(played[i].x - x) <= 2.1 && Math.abs(played[i].y - y) <= 2.1, JSON.stringify(played[i]));
+            });
+        });
 
     engineTest(offers, 'sound is held until the first gesture, "tap to start" shown, then runs', {needs: ['audio']},
         async () => {
