@@ -6,8 +6,9 @@ import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 import {
-    comparePictures, launchBrowser, openGame, phone, pictureColours, programFile, replaysDir, runNative,
-    siteAndBrowser, temporaryFolder, waitForExit, waitForGameTime, withoutWaits,
+    TouchScreen, centre, comparePictures, designToPage, launchBrowser, openGame, phone, pictureColours, programFile,
+    replaysDir, runNative, sceneNode, siteAndBrowser, temporaryFolder, waitForExit, waitForGameTime, waitForOutput,
+    withoutWaits,
 } from './harness.mjs';
 
 const site = siteAndBrowser();
@@ -141,6 +142,33 @@ for (const {what, viewport, deviceScaleFactor, visible, bars} of [
         await context.close();
     });
 }
+
+// An iPhone's notch and home indicator: the canvas keeps inside the safe
+// area (47 CSS pixels at the top, 34 at the bottom here), the game takes
+// that box as its screen and a touch on it still lands where it is drawn.
+test('on a phone with a notch the game keeps inside the safe area', async () => {
+    const context = await newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844},
+        deviceScaleFactor: 3});
+    const page = await context.newPage();
+    page.setDefaultTimeout(60_000);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 47, bottom: 34, left: 0, right: 0}});
+    await page.goto(`${site.server.url}index.html?trace=1`);
+    await waitForOutput(page, 'scene HelloWorld');
+    await waitForGameTime(page, 0.5);
+    const canvas = await page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        const rect = element.getBoundingClientRect();
+        return {width: element.width, height: element.height, css: [rect.left, rect.top, rect.width, rect.height]};
+    });
+    assert.deepEqual(canvas, {width: 1170, height: 2289, css: [0, 47, 390, 763]});
+    const size = await page.evaluate(() => window.pedimora.visibleSize());
+    assert.deepEqual(size, {width: 1170, height: 2080});
+    const play = centre(await sceneNode(page, 'playButton'));
+    await (await TouchScreen.on(page)).tap(1, await designToPage(page, play, size));
+    await waitForOutput(page, 'scene LevelScreen');
+    await context.close();
+});
 
 // A phone takes the WebGL context back from a page in the background. The
 // page asks for it back; meanwhile the game goes on unseen, and once it is
