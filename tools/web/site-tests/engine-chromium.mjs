@@ -3,17 +3,16 @@
 // touch screen sends them, and reads of the page that are no gesture.
 import {chromium} from 'playwright-core';
 import {chromiumFlags, findChromium} from '../chromium.mjs';
-import {Tab, evaluation} from './tab.mjs';
+import {PageTab, evaluation} from './tab.mjs';
 import {TouchScreen} from './harness.mjs';
 
-export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems']);
+export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale']);
 export const lacks = {};
 
-class ChromiumTab extends Tab {
+class ChromiumTab extends PageTab {
     constructor(context, page, cdp, fingers) {
-        super('chromium');
-        Object.assign(this, {context, page, cdp, fingers, seen: []});
-        page.on('pageerror', (error) => this.seen.push(String(error)));
+        super('chromium', page);
+        Object.assign(this, {context, cdp, fingers});
     }
 
     async evaluate(fn, arg) {
@@ -23,33 +22,12 @@ class ChromiumTab extends Tab {
         return JSON.parse(result.value);
     }
 
-    screenshot() {
-        return this.page.screenshot();
-    }
-
     tap(at) {
         return this.fingers.tap(1, at);
     }
 
     touch(type, id, at) {
         return this.fingers[type](id, at);
-    }
-
-    async mouse(type, at) {
-        if (at) await this.page.mouse.move(at.x, at.y);
-        if (type !== 'move') await this.page.mouse[type]();
-    }
-
-    async goto(url) {
-        await this.page.goto(url);
-    }
-
-    async reload() {
-        await this.page.reload();
-    }
-
-    problems() {
-        return this.seen.slice();
     }
 
     tabs() {

@@ -5,18 +5,17 @@
 // runs).
 import puppeteer from 'puppeteer-core';
 import {startPulseAudio, startXvfb} from './displays.mjs';
-import {Tab, evaluation} from './tab.mjs';
+import {PageTab, evaluation} from './tab.mjs';
 
-export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems']);
+export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale']);
 export const lacks = {};
 
 const firefox = process.env.PEDIMORA_FIREFOX ?? '/usr/bin/firefox-esr';
 
-class GeckoTab extends Tab {
+class GeckoTab extends PageTab {
     constructor(browser, context, page) {
-        super('gecko');
-        Object.assign(this, {browser, context, page, seen: [], fingers: new Map()});
-        page.on('pageerror', (error) => this.seen.push(String(error)));
+        super('gecko', page);
+        Object.assign(this, {browser, context, fingers: new Map()});
     }
 
     // BiDi's own script.evaluate, for puppeteer's evaluate() runs every
@@ -28,10 +27,6 @@ class GeckoTab extends Tab {
         });
         if (result.type === 'exception') throw new Error(`gecko: ${result.exceptionDetails.text}`);
         return JSON.parse(result.result.value);
-    }
-
-    screenshot() {
-        return this.page.screenshot();
     }
 
     tap(at) {
@@ -47,23 +42,6 @@ class GeckoTab extends Tab {
             await this.fingers.get(id).end();
             this.fingers.delete(id);
         }
-    }
-
-    async mouse(type, at) {
-        if (at) await this.page.mouse.move(at.x, at.y);
-        if (type !== 'move') await this.page.mouse[type]();
-    }
-
-    async goto(url) {
-        await this.page.goto(url);
-    }
-
-    async reload() {
-        await this.page.reload();
-    }
-
-    problems() {
-        return this.seen.slice();
     }
 
     async tabs() {

@@ -9,11 +9,11 @@ import {setTimeout as sleep} from 'node:timers/promises';
 import {startPulseAudio, startXvfb} from './displays.mjs';
 import {Tab, evaluation} from './tab.mjs';
 
-export const capabilities = new Set(['audio', 'storage', 'offline']);
+export const capabilities = new Set(['multi-touch', 'audio', 'storage', 'offline']);
 export const lacks = {
-    'touch': 'WebKitWebDriver sends touch actions as mouse events',
-    'multi-touch': 'WebKitWebDriver sends touch actions as mouse events, one pointer',
+    'touch': 'WebKitWebDriver sends touch actions as mouse events; scripted touches are no gesture',
     'problems': 'plain WebDriver reports no script errors of the page',
+    'locale': "WebKitGTK's language is the C library's locale, which Debian generates only when asked (locale-gen)",
 };
 
 const miniBrowser = process.env.PEDIMORA_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -69,8 +69,24 @@ class WebKitTab extends Tab {
         return this.mouseActions([{type: 'pointerMove', ...at}, {type: 'pointerDown'}, {type: 'pointerUp'}]);
     }
 
-    touch() {
-        throw new Error('webkit: no touch (see lacks)');
+    // Scripted TouchEvents, the events an iPhone sends, on the element
+    // under the first place of each finger: WebKitGTK makes no touches of
+    // its own under WebDriver. Untrusted, they are no gesture.
+    touch(type, id, at) {
+        return this.evaluate(({type, id, at}) => {
+            const fingers = window.pedimoraScriptedFingers ??= new Map();
+            const finger = fingers.get(id) ?? {target: document.elementFromPoint(at.x, at.y)};
+            Object.assign(finger, at ?? {});
+            if (type === 'end') fingers.delete(id);
+            else fingers.set(id, finger);
+            const touchOf = (which, {target, x, y}) => document.createTouch(window, target, which, x, y, x, y);
+            const list = (entries) => document.createTouchList(...entries.map(([which, f]) => touchOf(which, f)));
+            const all = [...fingers].filter(([, f]) => f.target === finger.target);
+            finger.target.dispatchEvent(new TouchEvent(`touch${type}`, {
+                bubbles: true, cancelable: true, touches: list([...fingers]), targetTouches: list(all),
+                changedTouches: list([[id, finger]]),
+            }));
+        }, {type, id, at});
     }
 
     mouse(type, at) {
@@ -115,11 +131,12 @@ export async function launch({locale} = {}) {
         throw error;
     });
     const port = await freePort();
-    // WebKitGTK takes the page's language from the process's locale.
+    // WebKitGTK takes the page's language from the C library's locale, and
+    // gives en-US for one the machine has not generated (see lacks).
     const language = locale ? `${locale.replace('-', '_')}.UTF-8` : 'en_US.UTF-8';
     const child = spawn('WebKitWebDriver', [`--port=${port}`], {
         stdio: ['ignore', 'ignore', 'inherit'],
-        env: {...process.env, DISPLAY: display.display, PULSE_SERVER: sound.server, LANG: language, LANGUAGE: locale ?? 'en_US'},
+        env: {...process.env, DISPLAY: display.display, PULSE_SERVER: sound.server, LANG: language},
     });
     const exited = new Promise((resolve) => child.once('exit', resolve));
     const driver = new WebDriver(`http://127.0.0.1:${port}`);

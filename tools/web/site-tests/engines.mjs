@@ -22,6 +22,7 @@
 //   tab.tap(at)             the engine's most real tap: a touch where it has
 //                           them, otherwise the mouse; at is in CSS pixels
 //   tab.touch(type, id, at) one finger: 'start', 'move' or 'end'
+//                           (see multi-touch)
 //   tab.mouse(type, at)     'down', 'move' or 'up'
 //   tab.goto(url), tab.reload(), tab.problems() (script errors seen),
 //   tab.tabs() (how many tabs its context has), tab.close()
@@ -30,11 +31,15 @@
 // Capabilities:
 //   touch        touches the page sees as the user's (trusted, they count
 //                as a gesture)
-//   multi-touch  more than one of them at once
+//   multi-touch  more than one finger at once through tab.touch(), to the
+//                page's touch handlers (on WebKit scripted TouchEvents,
+//                which are no gesture)
 //   audio        a sound device, so that Web Audio can run
 //   storage      IndexedDB kept across a reload
 //   offline      a service worker that serves the site with no server
 //   problems     the page's script errors reported to the test
+//   locale       the language launchEngine's `locale` asks for, as the
+//                page's navigator.language
 import {test} from 'node:test';
 import * as chromium from './engine-chromium.mjs';
 import * as gecko from './engine-gecko.mjs';

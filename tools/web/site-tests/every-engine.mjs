@@ -9,9 +9,9 @@ import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
 import {chosenEngines, engineOffers, engineTest, launchEngine} from './engines.mjs';
 import {
-    centre, comparePictures, designToPage, gateNumber, programFile, readReplay, replaysDir, runNative, sceneNode,
-    serveSite, siteTable, temporaryFolder, treatFirstSpot, waitForExit, waitForOutput, waitUntil, withoutWaits,
-    writeReplayToShare,
+    assertEveryBuiltSoundHeard, centre, comparePictures, designToPage, gateNumber, programFile, readReplay,
+    replaysDir, runNative, sceneNode, serveSite, temporaryFolder, treatFirstSpot, waitForExit, waitForOutput,
+    waitUntil, withoutWaits, writeReplayToShare,
 } from './harness.mjs';
 
 // A portrait tablet-like window: a 768x1024 canvas for the game's 768x1024
@@ -238,34 +238,8 @@ export function siteTestsOn(name) {
             await noProblems(tab);
             });
 
-    // Every sound the build makes, .mp3 and .m4a, as the page gets them in
-    // its packs: one that does not decode, or decodes to silence, is a sound
-    // this engine cannot play.
     engineTest(offers, 'Web Audio decodes every built sound to something heard', {}, async () => {
-        const tab = await openGame('trace=1', {waitFor: null});
-        const sounds = await tab.evaluate(async (packs) => {
-            const decoder = new OfflineAudioContext(2, 1, 44100);
-            const found = [];
-            for (const pack of packs) {
-                const data = await (await fetch(pack.url)).arrayBuffer();
-                for (const [file, start, end] of pack.files.filter(([named]) => /\.(mp3|m4a)$/.test(named))) {
-                    try {
-                        const buffer = await decoder.decodeAudioData(data.slice(start, end));
-                        let peak = 0;
-                        for (let c = 0; c < buffer.numberOfChannels; ++c) {
-                            for (const sample of buffer.getChannelData(c)) peak = Math.max(peak, Math.abs(sample));
-                        }
-                        found.push({file, duration: buffer.duration, peak});
-                    } catch (error) {
-                        found.push({file, error: String(error)});
-                    }
-                }
-            }
-            return found;
-        }, siteTable().packs);
-        assert.ok(sounds.some((s) => s.file === 'main.mp3') && sounds.some((s) => s.file.endsWith('.m4a')),
-            JSON.stringify(sounds.map((s) => s.file)));
-        for (const sound of sounds) assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+        await assertEveryBuiltSoundHeard(await openGame('trace=1', {waitFor: null}));
     });
 
     // The whole game for leg 1 on the real clock to the result screen's

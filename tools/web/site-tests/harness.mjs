@@ -385,3 +385,34 @@ export async function gateNumber(page) {
     }
     return words.sort((a, b) => a.x - b.x).map((word) => word.digit);
 }
+
+// Every sound the build makes, .mp3 and .m4a, decoded by the page's Web
+// Audio from the packs as the page gets them: one that does not decode, or
+// decodes to silence, is a sound this browser cannot play, though the game
+// may play it only late. `page` is any page of the site (or an engine's
+// tab).
+export async function assertEveryBuiltSoundHeard(page) {
+    const sounds = await page.evaluate(async (packs) => {
+        const decoder = new OfflineAudioContext(2, 1, 44100);
+        const found = [];
+        for (const pack of packs) {
+            const data = await (await fetch(pack.url)).arrayBuffer();
+            for (const [name, start, end] of pack.files.filter(([file]) => /\.(mp3|m4a)$/.test(file))) {
+                try {
+                    const buffer = await decoder.decodeAudioData(data.slice(start, end));
+                    let peak = 0;
+                    for (let c = 0; c < buffer.numberOfChannels; ++c) {
+                        for (const sample of buffer.getChannelData(c)) peak = Math.max(peak, Math.abs(sample));
+                    }
+                    found.push({name, duration: buffer.duration, peak});
+                } catch (error) {
+                    found.push({name, error: String(error)});
+                }
+            }
+        }
+        return found;
+    }, siteTable().packs);
+    assert.ok(sounds.some((s) => s.name === 'main.mp3') && sounds.some((s) => s.name.endsWith('.m4a')),
+        JSON.stringify(sounds.map((s) => s.name)));
+    for (const sound of sounds) assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+}

@@ -17,6 +17,15 @@ async function newContext(options = phone) {
     return site.browser.newContext(options);
 }
 
+// The canvas's pixels and its place on the page in CSS pixels.
+function canvasBox(page) {
+    return page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        const rect = element.getBoundingClientRect();
+        return {width: element.width, height: element.height, css: [rect.left, rect.top, rect.width, rect.height]};
+    });
+}
+
 test('the launch traces and logs in the page as in the native game, on the real clock', async () => {
     const context = await newContext();
     const page = await openGame(context, site.server.url, {size: '768x1024', until: '3'});
@@ -101,11 +110,7 @@ test('the canvas fills the window at the device pixel ratio, the picture letterb
     const context = await newContext({hasTouch: true, viewport: {width: 600, height: 400}, deviceScaleFactor: 3});
     const page = await openGame(context, site.server.url, {size: '600x800'});
     await waitForGameTime(page, 0.5);
-    const canvas = await page.evaluate(() => {
-        const element = document.getElementById('canvas');
-        const rect = element.getBoundingClientRect();
-        return {width: element.width, height: element.height, css: [rect.left, rect.top, rect.width, rect.height]};
-    });
+    const canvas = await canvasBox(page);
     assert.deepEqual(canvas, {width: 1800, height: 1200, css: [0, 0, 600, 400]});
     const shot = await page.screenshot({scale: 'css'});
     // CSS pixels of the screenshot: bars 0..150 and 450..600, the game between.
@@ -156,11 +161,7 @@ test('on a phone with a notch the game keeps inside the safe area', async () => 
     await page.goto(`${site.server.url}index.html?trace=1`);
     await waitForOutput(page, 'scene HelloWorld');
     await waitForGameTime(page, 0.5);
-    const canvas = await page.evaluate(() => {
-        const element = document.getElementById('canvas');
-        const rect = element.getBoundingClientRect();
-        return {width: element.width, height: element.height, css: [rect.left, rect.top, rect.width, rect.height]};
-    });
+    const canvas = await canvasBox(page);
     assert.deepEqual(canvas, {width: 1170, height: 2289, css: [0, 47, 390, 763]});
     const size = await page.evaluate(() => window.pedimora.visibleSize());
     assert.deepEqual(size, {width: 1170, height: 2080});

@@ -30,3 +30,35 @@ export class Tab {
         return this.waitFor(fn, arg, String(fn), timeout);
     }
 }
+
+// A tab over a page of Playwright's or puppeteer's, whose pages share
+// these calls.
+export class PageTab extends Tab {
+    constructor(engineName, page) {
+        super(engineName);
+        this.page = page;
+        this.seen = [];
+        page.on('pageerror', (error) => this.seen.push(String(error)));
+    }
+
+    screenshot() {
+        return this.page.screenshot();
+    }
+
+    async mouse(type, at) {
+        if (at) await this.page.mouse.move(at.x, at.y);
+        if (type !== 'move') await this.page.mouse[type]();
+    }
+
+    async goto(url) {
+        await this.page.goto(url);
+    }
+
+    async reload() {
+        await this.page.reload();
+    }
+
+    problems() {
+        return this.seen.slice();
+    }
+}
