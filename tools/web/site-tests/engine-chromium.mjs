@@ -6,7 +6,7 @@ import {chromiumFlags, findChromium} from '../chromium.mjs';
 import {PageTab, evaluation} from './tab.mjs';
 import {TouchScreen} from './harness.mjs';
 
-export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale']);
+export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale', 'webgl1']);
 export const lacks = {};
 
 class ChromiumTab extends PageTab {
@@ -42,9 +42,10 @@ class ChromiumTab extends PageTab {
 // The browser's own rules, as on a first visit: sound held until a touch,
 // and tabs opened only by a gesture (Playwright lets every page open tabs
 // unless told otherwise).
-export async function launch({locale} = {}) {
+export async function launch({locale, webgl1 = false} = {}) {
     const browser = await chromium.launch({
-        executablePath: findChromium(), args: chromiumFlags, ignoreDefaultArgs: ['--disable-popup-blocking'],
+        executablePath: findChromium(), args: [...chromiumFlags, ...(webgl1 ? ['--disable-webgl2'] : [])],
+        ignoreDefaultArgs: ['--disable-popup-blocking'],
         timeout: 60_000,
     });
     return {

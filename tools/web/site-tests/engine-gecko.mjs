@@ -7,7 +7,7 @@ import puppeteer from 'puppeteer-core';
 import {startPulseAudio, startXvfb} from './displays.mjs';
 import {PageTab, evaluation} from './tab.mjs';
 
-export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale']);
+export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale', 'webgl1']);
 export const lacks = {};
 
 const firefox = process.env.PEDIMORA_FIREFOX ?? '/usr/bin/firefox-esr';
@@ -55,7 +55,7 @@ class GeckoTab extends PageTab {
 
 // The browser's own rules, as on a first visit: puppeteer lets pages open
 // tabs as they like unless told otherwise.
-export async function launch({locale} = {}) {
+export async function launch({locale, webgl1 = false} = {}) {
     const display = await startXvfb();
     const sound = await startPulseAudio().catch(async (error) => {
         await display.stop();
@@ -72,6 +72,7 @@ export async function launch({locale} = {}) {
             env: {...process.env, DISPLAY: display.display, PULSE_SERVER: sound.server},
             extraPrefsFirefox: {
                 'dom.disable_open_during_load': true,
+                ...(webgl1 ? {'webgl.enable-webgl2': false} : {}),
                 ...(locale ? {'intl.accept_languages': locale, 'intl.locale.requested': locale} : {}),
             },
         });

@@ -13,6 +13,7 @@ export const capabilities = new Set(['multi-touch', 'audio', 'storage', 'offline
 export const lacks = {
     'touch': 'WebKitWebDriver sends touch actions as mouse events; scripted touches are no gesture',
     'problems': 'plain WebDriver reports no script errors of the page',
+    'webgl1': "WebKitGTK's browser has no switch for WebGL 2 alone (MiniBrowser --features=help)",
     'locale': "WebKitGTK's language is the C library's locale, which Debian generates only when asked (locale-gen)",
 };
 

@@ -8,7 +8,8 @@
 // unless set) chooses which run.
 //
 // The driver:
-//   const engine = await launchEngine(name, {locale})  // one browser
+//   const engine = await launchEngine(name, {locale, webgl1})  // one browser;
+//       webgl1: WebGL 2 turned off
 //   engine.name, engine.capabilities (a Set of the names below), and
 //   engine.lacks (why each missing one is missing)
 //   const tab = await engine.open(url, {width, height, scale})
@@ -40,6 +41,7 @@
 //   problems     the page's script errors reported to the test
 //   locale       the language launchEngine's `locale` asks for, as the
 //                page's navigator.language
+//   webgl1       WebGL 2 turned off by launchEngine's `webgl1`
 import {test} from 'node:test';
 import * as chromium from './engine-chromium.mjs';
 import * as gecko from './engine-gecko.mjs';
