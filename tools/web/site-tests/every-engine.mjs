@@ -4,14 +4,13 @@
 // against its renderer's, a player's real gesture, held sound, the store,
 // offline, the parental gate and every built sound.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
 import {chosenEngines, engineOffers, engineTest, launchEngine} from './engines.mjs';
 import {
-    assertEveryBuiltSoundHeard, centre, comparePictures, designToPage, gateNumber, programFile, readReplay,
-    replaysDir, runNative, sceneNode, serveSite, temporaryFolder, treatFirstSpot, waitForExit, waitForOutput,
-    waitUntil, withoutWaits, writeReplayToShare,
+    assertDrawsAsNative, assertEveryBuiltSoundHeard, centre, designToPage, gateNumber, pictureQuery, programFile,
+    readReplay, replaysDir, runNative, sceneNode, serveSite, temporaryFolder, treatFirstSpot, waitForExit,
+    waitForOutput, waitUntil, withoutWaits, writeReplayToShare,
 } from './harness.mjs';
 
 // A portrait tablet-like window: a 768x1024 canvas for the game's 768x1024
@@ -109,38 +108,18 @@ export function siteTestsOn(name) {
     // little differently; a picture upside down, mirrored, in the wrong
     // colours or blended wrongly is far off (page.test.mjs gives the
     // figures). The home screen, and stage 1 with a tool's sparkles.
-    // WebGL 1 where the engine can turn WebGL 2 off, in a browser of its own:
-    // the page falls back to it.
+    // The picture against the native renderer's (assertDrawsAsNative); WebGL
+    // 1 where the engine can turn WebGL 2 off, in a browser of its own: the
+    // page falls back to it.
     for (const {version, needs} of [{version: 2, needs: []}, {version: 1, needs: ['webgl1']}]) {
         engineTest(offers, `WebGL ${version} draws the home screen and stage 1 as the native renderer does`, {needs},
             async () => {
-                const frames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
-                const work = temporaryFolder('picture');
                 const engine = version === 2 ? site.engine : await launchEngine(name, {webgl1: true});
                 try {
-                    const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
-                        replay: 'replays/whole_game_leg1.replay'});
-                    for (const {time} of frames) query.append('screenshot', `${time}:/frame-${time}.png`);
-                    const tab = await openGame(query.toString(), {waitFor: null, engine});
-                    assert.equal(await waitForExit(tab), 0);
-                    assert.equal(await tab.evaluate(() => {
-                        const canvas = document.getElementById('canvas');
-                        return canvas.getContext('webgl2') ? 2 : canvas.getContext('webgl') ? 1 : 0;
-                    }), version, 'a canvas gives back the context it has, and no other kind');
-                    const nativeShots = frames.flatMap(({time}) => ['--screenshot',
-                        `${time}:${work.folder}/frame-${time}.png`]);
-                    runNative(['--headless', '--size', '768x1024', '--until', '13.7', '--replay',
-                        path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
-                    for (const {time, what} of frames) {
-                        const comparison = await comparePictures(tab, await programFile(tab, `/frame-${time}.png`),
-                            readFileSync(path.join(work.folder, `frame-${time}.png`)));
-                        assert.deepEqual(comparison.sizes, ['768x1024'], what);
-                        assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
-                            `${what}: ${JSON.stringify(comparison)}`);
-                    }
+                    const tab = await openGame(pictureQuery(), {waitFor: null, engine});
+                    await assertDrawsAsNative(tab, version);
                     await tab.close();
                 } finally {
-                    work.remove();
                     if (engine !== site.engine) await engine.close();
                 }
             });

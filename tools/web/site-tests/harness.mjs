@@ -416,3 +416,42 @@ export async function assertEveryBuiltSoundHeard(page) {
         JSON.stringify(sounds.map((s) => s.name)));
     for (const sound of sounds) assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
 }
+
+// Two frames of the whole game for leg 1, the home screen and stage 1 with
+// a tool's sparkles, saved by the page it opens with this query, then
+// compared with the native renderer's of the same run. The two smooth
+// pictures a little differently (0.4 and 1.6 on average on SwiftShader),
+// but a picture upside down, mirrored, in the wrong colours or blended
+// wrongly is far off (premultiplied blending gives 36). `page` is a
+// Playwright page or an engine's tab; `version` the WebGL it must draw with.
+const pictureFrames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
+
+export function pictureQuery() {
+    const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
+        replay: 'replays/whole_game_leg1.replay'});
+    for (const {time} of pictureFrames) query.append('screenshot', `${time}:/frame-${time}.png`);
+    return query.toString();
+}
+
+export async function assertDrawsAsNative(page, version) {
+    const work = temporaryFolder('picture');
+    try {
+        assert.equal(await waitForExit(page), 0);
+        // A canvas gives back the context it has, and no other kind.
+        assert.equal(await page.evaluate(() => {
+            const canvas = document.getElementById('canvas');
+            return canvas.getContext('webgl2') ? 2 : canvas.getContext('webgl') ? 1 : 0;
+        }), version);
+        const nativeShots = pictureFrames.flatMap(({time}) => ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
+        runNative(['--headless', '--size', '768x1024', '--until', '13.7', '--replay',
+            path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
+        for (const {time, what} of pictureFrames) {
+            const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
+                readFileSync(path.join(work.folder, `frame-${time}.png`)));
+            assert.deepEqual(comparison.sizes, ['768x1024'], what);
+            assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01, `${what}: ${JSON.stringify(comparison)}`);
+        }
+    } finally {
+        work.remove();
+    }
+}

@@ -2,12 +2,11 @@
 // native renderer at the device's resolution and letterboxed, held still
 // under the fingers, and a run that cannot start says why.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 import {
-    TouchScreen, centre, comparePictures, designToPage, launchBrowser, openGame, phone, pictureColours, programFile,
-    replaysDir, runNative, sceneNode, siteAndBrowser, temporaryFolder, waitForExit, waitForGameTime, waitForOutput,
+    TouchScreen, assertDrawsAsNative, centre, designToPage, launchBrowser, openGame, phone, pictureColours,
+    pictureQuery, replaysDir, runNative, sceneNode, siteAndBrowser, waitForExit, waitForGameTime, waitForOutput,
     withoutWaits,
 } from './harness.mjs';
 
@@ -59,45 +58,17 @@ for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'
     });
 }
 
-// The native game's software renderer and the browser's WebGL (SwiftShader
-// here) smooth pictures a little differently, but a picture upside down,
-// mirrored, in the wrong colours or blended wrongly (premultiplied, say) is
-// far off: 0.4 and 1.6 on average here, where premultiplied blending gives
-// 36. Two frames of a whole game: the home screen, and stage 1 with a
-// tool's sparkles on the leg.
-const frames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
+// The picture against the native renderer's (assertDrawsAsNative), with
+// WebGL 2 and with WebGL 1.
 for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', flags: ['--disable-webgl2']}]) {
     test(`${name} draws as the native renderer does`, async () => {
         const own = flags.length ? await launchBrowser({autoplay: true, args: flags}) : site.browser;
-        const work = temporaryFolder('picture');
         try {
             const context = await own.newContext(phone);
-            const run = ['--size', '768x1024', '--until', '13.7', '--replay'];
-            const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
-                replay: 'replays/whole_game_leg1.replay'});
-            for (const {time} of frames) query.append('screenshot', `${time}:/frame-${time}.png`);
-            const page = await openGame(context, site.server.url, {}, {waitFor: null,
-                search: query.toString()});
-            assert.equal(await waitForExit(page), 0);
-            // A canvas gives back the context it has, and no other kind.
-            const version = await page.evaluate(() => {
-                const canvas = document.getElementById('canvas');
-                return canvas.getContext('webgl2') ? 2 : canvas.getContext('webgl') ? 1 : 0;
-            });
-            assert.equal(version, flags.length === 0 ? 2 : 1);
-
-            const nativeShots = frames.flatMap(({time}) => ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
-            runNative(['--headless', ...run, path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
-            for (const {time, what} of frames) {
-                const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
-                    readFileSync(path.join(work.folder, `frame-${time}.png`)));
-                assert.deepEqual(comparison.sizes, ['768x1024'], what);
-                assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
-                    `${what}: ${JSON.stringify(comparison)}`);
-            }
+            const page = await openGame(context, site.server.url, {}, {waitFor: null, search: pictureQuery()});
+            await assertDrawsAsNative(page, flags.length === 0 ? 2 : 1);
             await context.close();
         } finally {
-            work.remove();
             if (own !== site.browser) await own.close();
         }
     });
