@@ -6,7 +6,8 @@ import {chromiumFlags, findChromium} from '../chromium.mjs';
 import {PageTab, evaluation} from './tab.mjs';
 import {TouchScreen} from './harness.mjs';
 
-export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale', 'webgl1']);
+export const capabilities = new Set(
+    ['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale', 'webgl1']);
 export const lacks = {};
 
 class ChromiumTab extends PageTab {
@@ -18,7 +19,9 @@ class ChromiumTab extends PageTab {
     async evaluate(fn, arg) {
         const {result, exceptionDetails} = await this.cdp.send('Runtime.evaluate',
             {expression: evaluation(fn, arg), returnByValue: true, awaitPromise: true, userGesture: false});
-        if (exceptionDetails) throw new Error(`chromium: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+        if (exceptionDetails) {
+            throw new Error(`chromium: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+        }
         return JSON.parse(result.value);
     }
 
@@ -51,8 +54,9 @@ export async function launch({locale, webgl1 = false} = {}) {
     return {
         name: 'chromium', capabilities, lacks,
         async open(url, {width, height, scale = 1}) {
-            const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: scale, hasTouch: true,
-                ...(locale ? {locale} : {})});
+            const context = await browser.newContext({
+                viewport: {width, height}, deviceScaleFactor: scale, hasTouch: true, ...(locale ? {locale} : {}),
+            });
             const page = await context.newPage();
             page.setDefaultTimeout(60_000);
             const cdp = await context.newCDPSession(page);

@@ -7,7 +7,8 @@ import puppeteer from 'puppeteer-core';
 import {startPulseAudio, startXvfb} from './displays.mjs';
 import {PageTab, evaluation} from './tab.mjs';
 
-export const capabilities = new Set(['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale', 'webgl1']);
+export const capabilities = new Set(
+    ['touch', 'multi-touch', 'audio', 'storage', 'offline', 'problems', 'locale', 'webgl1']);
 export const lacks = {};
 
 const firefox = process.env.PEDIMORA_FIREFOX ?? '/usr/bin/firefox-esr';

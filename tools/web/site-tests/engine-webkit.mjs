@@ -34,7 +34,8 @@ class WebDriver {
 
     async call(method, route, body) {
         const response = await fetch(`${this.base}${route}`, {
-            method, headers: {'content-type': 'application/json'}, body: body === undefined ? undefined : JSON.stringify(body),
+            method, headers: {'content-type': 'application/json'},
+            body: body === undefined ? undefined : JSON.stringify(body),
         });
         const {value} = await response.json();
         if (!response.ok) throw new Error(`webkit: ${method} ${route}: ${value?.error}: ${value?.message}`);
@@ -92,7 +93,8 @@ class WebKitTab extends Tab {
 
     mouse(type, at) {
         const moved = at ? [{type: 'pointerMove', ...at}] : [];
-        return this.mouseActions([...moved, ...(type === 'move' ? [] : [{type: type === 'down' ? 'pointerDown' : 'pointerUp'}])]);
+        const pressed = {down: [{type: 'pointerDown'}], up: [{type: 'pointerUp'}], move: []}[type];
+        return this.mouseActions([...moved, ...pressed]);
     }
 
     // WebDriver wants whole pixels; button 0 is the main one. The pointer
@@ -101,7 +103,8 @@ class WebKitTab extends Tab {
         const actions = steps.map(({type, x, y}) => (type === 'pointerMove'
             ? {type, x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0}
             : {type, button: 0}));
-        return this.call('POST', '/actions', {actions: [{type: 'pointer', id: 'mouse', parameters: {pointerType: 'mouse'}, actions}]});
+        return this.call('POST', '/actions',
+            {actions: [{type: 'pointer', id: 'mouse', parameters: {pointerType: 'mouse'}, actions}]});
     }
 
     goto(url) {
@@ -171,7 +174,8 @@ export async function launch({locale} = {}) {
             await tab.call('POST', '/window/rect', wanted);
             const inner = await tab.evaluate(() => ({width: window.outerWidth - window.innerWidth,
                 height: window.outerHeight - window.innerHeight}));
-            await tab.call('POST', '/window/rect', {width: wanted.width + inner.width, height: wanted.height + inner.height});
+            await tab.call('POST', '/window/rect',
+                {width: wanted.width + inner.width, height: wanted.height + inner.height});
             await tab.goto(url);
             return tab;
         },

@@ -91,13 +91,16 @@ export function siteTestsOn(name) {
         engineTest(offers, `the whole game for leg ${leg} at ${size} on the virtual clock traces as the native run`,
             {timeout: 600_000}, async () => {
                 const replay = `whole_game_leg${leg}.replay`;
-                const query = new URLSearchParams({trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
+                const query = new URLSearchParams(
+                    {trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
                 for (const time of ['30', '60', '100']) query.append('dump-scene', time);
                 const tab = await openGame(query.toString(), {waitFor: null});
                 assert.equal(await waitForExit(tab, 500_000), 0);
-                const native = runNative(['--headless', '--trace', '--size', size, '--until', '104', '--dump-scene', '30',
-                    '--dump-scene', '60', '--dump-scene', '100', '--replay', path.join(replaysDir, replay)]);
-                assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')), 'the whole game, to its result');
+                const native = runNative(['--headless', '--trace', '--size', size, '--until', '104',
+                    '--dump-scene', '30', '--dump-scene', '60', '--dump-scene', '100',
+                    '--replay', path.join(replaysDir, replay)]);
+                assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')),
+                    'the whole game, to its result');
                 const game = await tab.evaluate(gameState);
                 assert.deepEqual(withoutWaits(game.output), native.output);
                 assert.deepEqual(game.log, native.log);
@@ -171,7 +174,8 @@ export function siteTestsOn(name) {
                 [event, finger]), JSON.stringify(played));
             expected.forEach(([, x, y], i) => {
                 // Within a CSS pixel: the engines report whole ones.
-                assert.ok(Math.abs(played[i].x - x) <= 2.1 && Math.abs(played[i].y - y) <= 2.1, JSON.stringify(played[i]));
+                assert.ok(Math.abs(played[i].x - x) <= 2.1 && Math.abs(played[i].y - y) <= 2.1,
+                    JSON.stringify(played[i]));
             });
         });
 
@@ -207,7 +211,8 @@ export function siteTestsOn(name) {
             const opening = indexedDB.open('/store');
             opening.onerror = () => reject(opening.error);
             opening.onsuccess = () => {
-                const reading = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/store/store.txt');
+                const files = opening.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+                const reading = files.get('/store/store.txt');
                 reading.onsuccess = () => resolve(new TextDecoder().decode(reading.result.contents));
                 reading.onerror = () => reject(reading.error);
             };

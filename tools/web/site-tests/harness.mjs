@@ -414,7 +414,9 @@ export async function assertEveryBuiltSoundHeard(page) {
     }, siteTable().packs);
     assert.ok(sounds.some((s) => s.name === 'main.mp3') && sounds.some((s) => s.name.endsWith('.m4a')),
         JSON.stringify(sounds.map((s) => s.name)));
-    for (const sound of sounds) assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+    for (const sound of sounds) {
+        assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+    }
 }
 
 // Two frames of the whole game for leg 1, the home screen and stage 1 with
@@ -442,14 +444,16 @@ export async function assertDrawsAsNative(page, version) {
             const canvas = document.getElementById('canvas');
             return canvas.getContext('webgl2') ? 2 : canvas.getContext('webgl') ? 1 : 0;
         }), version);
-        const nativeShots = pictureFrames.flatMap(({time}) => ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
+        const nativeShots = pictureFrames.flatMap(({time}) =>
+            ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
         runNative(['--headless', '--size', '768x1024', '--until', '13.7', '--replay',
             path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
         for (const {time, what} of pictureFrames) {
             const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
                 readFileSync(path.join(work.folder, `frame-${time}.png`)));
             assert.deepEqual(comparison.sizes, ['768x1024'], what);
-            assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01, `${what}: ${JSON.stringify(comparison)}`);
+            assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
+                `${what}: ${JSON.stringify(comparison)}`);
         }
     } finally {
         work.remove();

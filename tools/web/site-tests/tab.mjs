@@ -21,7 +21,9 @@ export class Tab {
     async waitFor(fn, arg, what, timeout = 60_000) {
         for (const end = Date.now() + timeout; ;) {
             if (await this.evaluate(fn, arg)) return;
-            if (Date.now() > end) throw new Error(`${this.engineName}: timed out after ${timeout} ms waiting until ${what}`);
+            if (Date.now() > end) {
+                throw new Error(`${this.engineName}: timed out after ${timeout} ms waiting until ${what}`);
+            }
             await new Promise((resolve) => setTimeout(resolve, 50));
         }
     }
