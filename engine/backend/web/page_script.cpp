@@ -16,8 +16,12 @@ const engine::GameRun* shownGame() { return shownRun != nullptr && shownRun->has
 
 EM_JS(char*, queryOfThePage, (), { return allocateUTF8(window.location.search); });
 
-EM_JS(double, windowWidthInPixels, (), { return window.innerWidth * window.devicePixelRatio; });
-EM_JS(double, windowHeightInPixels, (), { return window.innerHeight * window.devicePixelRatio; });
+// The game's screen is the canvas's box: the window less a phone's safe-area
+// insets (page.css), the whole window elsewhere.
+EM_JS(double, windowWidthInPixels, (),
+      { return document.getElementById('canvas').getBoundingClientRect().width * window.devicePixelRatio; });
+EM_JS(double, windowHeightInPixels, (),
+      { return document.getElementById('canvas').getBoundingClientRect().height * window.devicePixelRatio; });
 
 EM_JS(void, callOnFirstFrame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame']();

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {
-    TouchScreen, launchBrowser, openGame, phone, programFile, readQuietly, replaysDir, runNative, serveSite, siteTable,
-    waitForExit, waitForOutput, withoutWaits,
+    TouchScreen, assertEveryBuiltSoundHeard, launchBrowser, openGame, phone, programFile, readQuietly, replaysDir,
+    runNative, serveSite, waitForExit, waitForOutput, withoutWaits,
 } from './harness.mjs';
 
 let server;
@@ -159,39 +159,14 @@ test('with sound allowed: no cover, and music, effects, loops, stops and the eff
     }
 });
 
-// Every sound the build makes, .mp3 and .m4a, as the page downloads them in
-// the packs: one that does not decode, or decodes to silence, would be a
-// sound the browser cannot play, though the game only plays it late.
+// Every sound the build makes, decoded in Chromium (every-engine.mjs does
+// it in each engine).
 test('Web Audio decodes every built sound to something heard', async () => {
     const browser = await launchBrowser();
     try {
         const page = await (await browser.newContext()).newPage();
         await page.goto(`${server.url}manifest.webmanifest`);
-        const sounds = await page.evaluate(async (packs) => {
-            const decoder = new OfflineAudioContext(2, 1, 44100);
-            const found = [];
-            for (const pack of packs) {
-                const data = await (await fetch(pack.url)).arrayBuffer();
-                for (const [name, start, end] of pack.files.filter(([file]) => /\.(mp3|m4a)$/.test(file))) {
-                    try {
-                        const buffer = await decoder.decodeAudioData(data.slice(start, end));
-                        let peak = 0;
-                        for (let c = 0; c < buffer.numberOfChannels; ++c) {
-                            for (const sample of buffer.getChannelData(c)) peak = Math.max(peak, Math.abs(sample));
-                        }
-                        found.push({name, duration: buffer.duration, peak});
-                    } catch (error) {
-                        found.push({name, error: String(error)});
-                    }
-                }
-            }
-            return found;
-        }, siteTable().packs);
-        assert.ok(sounds.some((s) => s.name === 'main.mp3') && sounds.some((s) => s.name.endsWith('.m4a')),
-            JSON.stringify(sounds.map((s) => s.name)));
-        for (const sound of sounds) {
-            assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
-        }
+        await assertEveryBuiltSoundHeard(page);
     } finally {
         await browser.close();
     }

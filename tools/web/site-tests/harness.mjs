@@ -6,8 +6,9 @@
 // The site is build/web/site (PEDIMORA_SITE names another), the native game
 // build/default/pedimora (PEDIMORA_NATIVE), for the tests that compare the
 // two.
+import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before} from 'node:test';
@@ -316,4 +317,145 @@ export function readReplay(text) {
         const [time, event, x, y, finger = '0'] = line.split(' ');
         return {time: Number(time), event, x: Number(x), y: Number(y), finger: Number(finger)};
     });
+}
+
+// The way into stage 1 and its first tool, the injection, dragged onto its
+// spot: down on the tool in its tray, a first move that shows where the
+// tool's working end (tipProbe) lies from the finger, then the finger moved
+// so that the working end is on the spot's target, and up. `page` is a
+// Playwright page or a tab of any engine (engines.mjs); `input` gives the
+// gestures: tap(at), down(at), move(at), up() and, if wanted,
+// beforeTreating(tool, home).
+export async function treatFirstSpot(page, input) {
+    const visible = await page.evaluate(() => window.pedimora.visibleSize());
+    const place = async (design) => designToPage(page, design, visible);
+    const nodeCentre = async (name) => {
+        const node = await sceneNode(page, name);
+        assert.ok(node, `${name} is in the scene`);
+        return centre(node);
+    };
+    await input.tap(await place(await nodeCentre('playButton')));
+    await waitForOutput(page, 'scene LevelScreen');
+    await input.tap(await place(await nodeCentre('legButton[1]')));
+    await waitForOutput(page, 'scene Level_1');
+    await waitForOutput(page, 'log Tool No :1');
+
+    // Where the tool rests once its tray has come in: on a busy machine the
+    // tray may still be sliding when the tool is enabled.
+    let home = (await sceneNode(page, 'toolSprite[1]')).box;
+    for (let again = null; ; home = again) {
+        await waitForGameTime(page, 0.2);
+        again = (await sceneNode(page, 'toolSprite[1]')).box;
+        if (again.every((value, i) => value === home[i])) break;
+    }
+    const tool = centre({box: home});
+    if (input.beforeTreating) await input.beforeTreating(tool, home);
+    await input.down(await place(tool));
+    const nudged = {x: tool.x + 20, y: tool.y + 20};
+    await input.move(await place(nudged));
+    await waitForGameTime(page, 0.05);
+    const probe = await nodeCentre('tipProbe');
+    const offset = {x: probe.x - nudged.x, y: probe.y - nudged.y};
+    const target = await nodeCentre('spotTarget[1]');
+    await input.move(await place({x: target.x - offset.x, y: target.y - offset.y}));
+    await waitForGameTime(page, 0.05);
+    await input.up();
+    await waitForOutput(page, ' effect bandaid add.mp3 ');
+    const fades = async () => (await sceneNode(page, 'legDust[1]')).opacity < 255;
+    await waitUntil(fades, 'the spot fades').catch(() => {});
+    assert.ok(await fades(), `the spot fades: ${JSON.stringify(await sceneNode(page, 'legDust[1]'))}`);
+}
+
+// The whole game for leg 1 to the result screen and its share button's
+// gate (101 s), cut before its last touch, which would give the gate up:
+// to_share.replay in `folder`.
+export function writeReplayToShare(folder) {
+    const replay = readFileSync(path.join(replaysDir, 'whole_game_leg1.replay'), 'utf8').split('\n')
+        .filter((line) => !/^\d/.test(line) || Number(line.split(' ')[0]) < 101.5);
+    writeFileSync(path.join(folder, 'to_share.replay'), replay.join('\n'));
+}
+
+// The gate's number from its words, gate_word_N.png left to right.
+export async function gateNumber(page) {
+    const words = [];
+    for (let i = 0; ; ++i) {
+        const word = await sceneNode(page, `gateWord[${i}]`);
+        if (!word) break;
+        words.push({x: word.box[0], digit: Number(word.picture.match(/gate_word_(\d)\.png/)[1])});
+    }
+    return words.sort((a, b) => a.x - b.x).map((word) => word.digit);
+}
+
+// Every sound the build makes, .mp3 and .m4a, decoded by the page's Web
+// Audio from the packs as the page gets them: one that does not decode, or
+// decodes to silence, is a sound this browser cannot play, though the game
+// may play it only late. `page` is any page of the site (or an engine's
+// tab).
+export async function assertEveryBuiltSoundHeard(page) {
+    const sounds = await page.evaluate(async (packs) => {
+        const decoder = new OfflineAudioContext(2, 1, 44100);
+        const found = [];
+        for (const pack of packs) {
+            const data = await (await fetch(pack.url)).arrayBuffer();
+            for (const [name, start, end] of pack.files.filter(([file]) => /\.(mp3|m4a)$/.test(file))) {
+                try {
+                    const buffer = await decoder.decodeAudioData(data.slice(start, end));
+                    let peak = 0;
+                    for (let c = 0; c < buffer.numberOfChannels; ++c) {
+                        for (const sample of buffer.getChannelData(c)) peak = Math.max(peak, Math.abs(sample));
+                    }
+                    found.push({name, duration: buffer.duration, peak});
+                } catch (error) {
+                    found.push({name, error: String(error)});
+                }
+            }
+        }
+        return found;
+    }, siteTable().packs);
+    assert.ok(sounds.some((s) => s.name === 'main.mp3') && sounds.some((s) => s.name.endsWith('.m4a')),
+        JSON.stringify(sounds.map((s) => s.name)));
+    for (const sound of sounds) {
+        assert.ok(!sound.error && sound.duration > 0 && sound.peak > 0.001, JSON.stringify(sound));
+    }
+}
+
+// Two frames of the whole game for leg 1, the home screen and stage 1 with
+// a tool's sparkles, saved by the page it opens with this query, then
+// compared with the native renderer's of the same run. The two smooth
+// pictures a little differently (0.4 and 1.6 on average on SwiftShader),
+// but a picture upside down, mirrored, in the wrong colours or blended
+// wrongly is far off (premultiplied blending gives 36). `page` is a
+// Playwright page or an engine's tab; `version` the WebGL it must draw with.
+const pictureFrames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
+
+export function pictureQuery() {
+    const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
+        replay: 'replays/whole_game_leg1.replay'});
+    for (const {time} of pictureFrames) query.append('screenshot', `${time}:/frame-${time}.png`);
+    return query.toString();
+}
+
+export async function assertDrawsAsNative(page, version) {
+    const work = temporaryFolder('picture');
+    try {
+        assert.equal(await waitForExit(page), 0);
+        // A canvas gives back the context it has, and no other kind.
+        assert.equal(await page.evaluate(() => {
+            const canvas = document.getElementById('canvas');
+            return canvas.getContext('webgl2') ? 2 : canvas.getContext('webgl') ? 1 : 0;
+        }), version);
+        const nativeShots = pictureFrames.flatMap(({time}) =>
+            ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
+        runNative(['--headless', '--size', '768x1024', '--until', '13.7', '--replay',
+            path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
+        for (const {time, what} of pictureFrames) {
+            const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
+                readFileSync(path.join(work.folder, `frame-${time}.png`)));
+            assert.deepEqual(comparison.sizes, ['768x1024'], what);
+            assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
+                `${what}: ${JSON.stringify(comparison)}`);
+        }
+    } finally {
+        work.remove();
+    }
 }

@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {
-    TouchScreen, centre, designToPage, openGame, phone, programFile, readReplay, sceneNode, siteAndBrowser,
-    waitForGameTime, waitForOutput, waitUntil,
+    TouchScreen, designToPage, openGame, phone, programFile, readReplay, sceneNode, siteAndBrowser, treatFirstSpot,
+    waitForGameTime, waitUntil,
 } from './harness.mjs';
 
 const site = siteAndBrowser();
@@ -55,50 +55,6 @@ test('fingers and the mouse reach the game as touches of their own, at their pla
     });
     await context.close();
 });
-
-// The way into stage 1 and its first tool, the injection, dragged onto its
-// spot: down on the tool in its tray, a first move that shows where the
-// tool's working end (tipProbe) lies from the finger, then the finger moved
-// so that the working end is on the spot's target, and up.
-async function treatFirstSpot(page, input) {
-    const visible = await page.evaluate(() => window.pedimora.visibleSize());
-    const place = async (design) => designToPage(page, design, visible);
-    const nodeCentre = async (name) => {
-        const node = await sceneNode(page, name);
-        assert.ok(node, `${name} is in the scene`);
-        return centre(node);
-    };
-    await input.tap(await place(await nodeCentre('playButton')));
-    await waitForOutput(page, 'scene LevelScreen');
-    await input.tap(await place(await nodeCentre('legButton[1]')));
-    await waitForOutput(page, 'scene Level_1');
-    await waitForOutput(page, 'log Tool No :1');
-
-    // Where the tool rests once its tray has come in: on a busy machine the
-    // tray may still be sliding when the tool is enabled.
-    let home = (await sceneNode(page, 'toolSprite[1]')).box;
-    for (let again = null; ; home = again) {
-        await waitForGameTime(page, 0.2);
-        again = (await sceneNode(page, 'toolSprite[1]')).box;
-        if (again.every((value, i) => value === home[i])) break;
-    }
-    const tool = centre({box: home});
-    if (input.beforeTreating) await input.beforeTreating(tool, home);
-    await input.down(await place(tool));
-    const nudged = {x: tool.x + 20, y: tool.y + 20};
-    await input.move(await place(nudged));
-    await waitForGameTime(page, 0.05);
-    const probe = await nodeCentre('tipProbe');
-    const offset = {x: probe.x - nudged.x, y: probe.y - nudged.y};
-    const target = await nodeCentre('spotTarget[1]');
-    await input.move(await place({x: target.x - offset.x, y: target.y - offset.y}));
-    await waitForGameTime(page, 0.05);
-    await input.up();
-    await waitForOutput(page, ' effect bandaid add.mp3 ');
-    const fades = async () => (await sceneNode(page, 'legDust[1]')).opacity < 255;
-    await waitUntil(fades, 'the spot fades').catch(() => {});
-    assert.ok(await fades(), `the spot fades: ${JSON.stringify(await sceneNode(page, 'legDust[1]'))}`);
-}
 
 // Before the treatment a touch that the browser cancels (a system gesture
 // took it) must end as a touch does, or the tool would stay in the hand.

@@ -36,6 +36,35 @@ test('the manifest names the game, portrait and full screen, with icons that are
     }
 });
 
+// Safari on iOS reads none of the manifest's icons or display: it takes the
+// home screen's icon, name and full-screen launch from the page's head.
+test('an iPhone or iPad home screen gets the icon and name, and launches the game full screen', async () => {
+    const server = await serveSite();
+    try {
+        const page = await (await browser.newContext()).newPage();
+        await page.goto(`${server.url}index.html?size=banana`);
+        const head = await page.evaluate(() => {
+            const content = (name) => document.querySelector(`meta[name="${name}"]`)?.content;
+            return {
+                icon: document.querySelector('link[rel="apple-touch-icon"]')?.getAttribute('href'),
+                capable: content('apple-mobile-web-app-capable'),
+                title: content('apple-mobile-web-app-title'),
+                statusBar: content('apple-mobile-web-app-status-bar-style'),
+                viewport: content('viewport'),
+            };
+        });
+        const {icon, viewport, ...meta} = head;
+        assert.deepEqual(meta, {capable: 'yes', title: 'Pedimora', statusBar: 'black-translucent'});
+        assert.match(viewport, /viewport-fit=cover/);
+        const response = await page.goto(`${server.url}${icon}`);
+        assert.equal(response.headers()['content-type'], 'image/png', icon);
+        const size = await page.evaluate(() => [document.images[0].naturalWidth, document.images[0].naturalHeight]);
+        assert.deepEqual(size, [180, 180]);
+    } finally {
+        await server.close();
+    }
+});
+
 test('after one visit the game loads and plays with the server gone', async () => {
     const server = await serveSite();
     const context = await browser.newContext(phone);

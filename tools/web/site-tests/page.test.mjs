@@ -2,18 +2,27 @@
 // native renderer at the device's resolution and letterboxed, held still
 // under the fingers, and a run that cannot start says why.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 import {
-    comparePictures, launchBrowser, openGame, phone, pictureColours, programFile, replaysDir, runNative,
-    siteAndBrowser, temporaryFolder, waitForExit, waitForGameTime, withoutWaits,
+    TouchScreen, assertDrawsAsNative, centre, designToPage, launchBrowser, openGame, phone, pictureColours,
+    pictureQuery, replaysDir, runNative, sceneNode, siteAndBrowser, waitForExit, waitForGameTime, waitForOutput,
+    withoutWaits,
 } from './harness.mjs';
 
 const site = siteAndBrowser();
 
 async function newContext(options = phone) {
     return site.browser.newContext(options);
+}
+
+// The canvas's pixels and its place on the page in CSS pixels.
+function canvasBox(page) {
+    return page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        const rect = element.getBoundingClientRect();
+        return {width: element.width, height: element.height, css: [rect.left, rect.top, rect.width, rect.height]};
+    });
 }
 
 test('the launch traces and logs in the page as in the native game, on the real clock', async () => {
@@ -49,45 +58,17 @@ for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'
     });
 }
 
-// The native game's software renderer and the browser's WebGL (SwiftShader
-// here) smooth pictures a little differently, but a picture upside down,
-// mirrored, in the wrong colours or blended wrongly (premultiplied, say) is
-// far off: 0.4 and 1.6 on average here, where premultiplied blending gives
-// 36. Two frames of a whole game: the home screen, and stage 1 with a
-// tool's sparkles on the leg.
-const frames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
+// The picture against the native renderer's (assertDrawsAsNative), with
+// WebGL 2 and with WebGL 1.
 for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', flags: ['--disable-webgl2']}]) {
     test(`${name} draws as the native renderer does`, async () => {
         const own = flags.length ? await launchBrowser({autoplay: true, args: flags}) : site.browser;
-        const work = temporaryFolder('picture');
         try {
             const context = await own.newContext(phone);
-            const run = ['--size', '768x1024', '--until', '13.7', '--replay'];
-            const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
-                replay: 'replays/whole_game_leg1.replay'});
-            for (const {time} of frames) query.append('screenshot', `${time}:/frame-${time}.png`);
-            const page = await openGame(context, site.server.url, {}, {waitFor: null,
-                search: query.toString()});
-            assert.equal(await waitForExit(page), 0);
-            // A canvas gives back the context it has, and no other kind.
-            const version = await page.evaluate(() => {
-                const canvas = document.getElementById('canvas');
-                return canvas.getContext('webgl2') ? 2 : canvas.getContext('webgl') ? 1 : 0;
-            });
-            assert.equal(version, flags.length === 0 ? 2 : 1);
-
-            const nativeShots = frames.flatMap(({time}) => ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
-            runNative(['--headless', ...run, path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
-            for (const {time, what} of frames) {
-                const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
-                    readFileSync(path.join(work.folder, `frame-${time}.png`)));
-                assert.deepEqual(comparison.sizes, ['768x1024'], what);
-                assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
-                    `${what}: ${JSON.stringify(comparison)}`);
-            }
+            const page = await openGame(context, site.server.url, {}, {waitFor: null, search: pictureQuery()});
+            await assertDrawsAsNative(page, flags.length === 0 ? 2 : 1);
             await context.close();
         } finally {
-            work.remove();
             if (own !== site.browser) await own.close();
         }
     });
@@ -100,11 +81,7 @@ test('the canvas fills the window at the device pixel ratio, the picture letterb
     const context = await newContext({hasTouch: true, viewport: {width: 600, height: 400}, deviceScaleFactor: 3});
     const page = await openGame(context, site.server.url, {size: '600x800'});
     await waitForGameTime(page, 0.5);
-    const canvas = await page.evaluate(() => {
-        const element = document.getElementById('canvas');
-        const rect = element.getBoundingClientRect();
-        return {width: element.width, height: element.height, css: [rect.left, rect.top, rect.width, rect.height]};
-    });
+    const canvas = await canvasBox(page);
     assert.deepEqual(canvas, {width: 1800, height: 1200, css: [0, 0, 600, 400]});
     const shot = await page.screenshot({scale: 'css'});
     // CSS pixels of the screenshot: bars 0..150 and 450..600, the game between.
@@ -141,6 +118,29 @@ for (const {what, viewport, deviceScaleFactor, visible, bars} of [
         await context.close();
     });
 }
+
+// An iPhone's notch and home indicator: the canvas keeps inside the safe
+// area (47 CSS pixels at the top, 34 at the bottom here), the game takes
+// that box as its screen and a touch on it still lands where it is drawn.
+test('on a phone with a notch the game keeps inside the safe area', async () => {
+    const context = await newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844},
+        deviceScaleFactor: 3});
+    const page = await context.newPage();
+    page.setDefaultTimeout(60_000);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 47, bottom: 34, left: 0, right: 0}});
+    await page.goto(`${site.server.url}index.html?trace=1`);
+    await waitForOutput(page, 'scene HelloWorld');
+    await waitForGameTime(page, 0.5);
+    const canvas = await canvasBox(page);
+    assert.deepEqual(canvas, {width: 1170, height: 2289, css: [0, 47, 390, 763]});
+    const size = await page.evaluate(() => window.pedimora.visibleSize());
+    assert.deepEqual(size, {width: 1170, height: 2080});
+    const play = centre(await sceneNode(page, 'playButton'));
+    await (await TouchScreen.on(page)).tap(1, await designToPage(page, play, size));
+    await waitForOutput(page, 'scene LevelScreen');
+    await context.close();
+});
 
 // A phone takes the WebGL context back from a page in the background. The
 // page asks for it back; meanwhile the game goes on unseen, and once it is

@@ -7,12 +7,10 @@
 // the gate up. The gate's numbers are new every visit: the test reads them
 // from the scene dump, as a grown-up reads the words.
 import assert from 'node:assert/strict';
-import {readFileSync, writeFileSync} from 'node:fs';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {
-    TouchScreen, centre, designToPage, launchBrowser, openGame, output, phone, readQuietly, replaysDir, sceneNode,
-    serveSite, temporaryFolder, waitForOutput, waitUntil,
+    TouchScreen, centre, designToPage, gateNumber, launchBrowser, openGame, output, phone, readQuietly, sceneNode,
+    serveSite, temporaryFolder, waitForOutput, waitUntil, writeReplayToShare,
 } from './harness.mjs';
 
 const sharePage = 'https://www.facebook.com/sharer/sharer.php';
@@ -22,9 +20,7 @@ let browser;
 let work;
 before(async () => {
     work = temporaryFolder('share');
-    const replay = readFileSync(path.join(replaysDir, 'whole_game_leg1.replay'), 'utf8').split('\n')
-        .filter((line) => !/^\d/.test(line) || Number(line.split(' ')[0]) < 101.5);
-    writeFileSync(path.join(work.folder, 'to_share.replay'), replay.join('\n'));
+    writeReplayToShare(work.folder);
     server = await serveSite({'/cut/': work.folder});
     browser = await launchBrowser({autoplay: true, popupBlocking: true});
 });
@@ -33,17 +29,6 @@ after(async () => {
     await server?.close();
     work?.remove();
 });
-
-// The gate's number from its words, gate_word_N.png left to right.
-async function gateNumber(page) {
-    const words = [];
-    for (let i = 0; ; ++i) {
-        const word = await sceneNode(page, `gateWord[${i}]`);
-        if (!word) break;
-        words.push({x: word.box[0], digit: Number(word.picture.match(/gate_word_(\d)\.png/)[1])});
-    }
-    return words.sort((a, b) => a.x - b.x).map((word) => word.digit);
-}
 
 async function nodePlace(page, name) {
     const node = await sceneNode(page, name);

@@ -1,0 +1,4 @@
+// The site tests that every engine runs (every-engine.mjs), on WebKit (WebKitGTK).
+import {siteTestsOn} from './every-engine.mjs';
+
+siteTestsOn('webkit');
