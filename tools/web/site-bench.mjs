@@ -25,7 +25,7 @@ import {phoneNetwork, phoneProfile} from './phone-profile.mjs';
 import {
     TouchScreen, centre, designToPage, launchBrowser, openGame, phone, sceneNode, serveSite, siteDir, siteTable,
     waitForExit, waitForOutput,
-} from './site-tests/harness.mjs';
+} from '../../tests/backend/web/site/harness.mjs';
 
 const phoneScreen = {hasTouch: true, isMobile: true, viewport: {width: 390, height: 844}, deviceScaleFactor: 3};
 const seconds = (milliseconds) => `${(milliseconds / 1000).toFixed(2)} s`;

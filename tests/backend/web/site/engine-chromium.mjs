@@ -2,7 +2,7 @@
 // Chromium, through playwright-core and the DevTools protocol: touches as a
 // touch screen sends them, and reads of the page that are no gesture.
 import {chromium} from 'playwright-core';
-import {chromiumFlags, findChromium} from '../chromium.mjs';
+import {chromiumFlags, findChromium} from '../../../../tools/web/chromium.mjs';
 import {PageTab, evaluation} from './tab.mjs';
 import {TouchScreen} from './harness.mjs';
 

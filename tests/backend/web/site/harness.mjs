@@ -14,10 +14,10 @@ import path from 'node:path';
 import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
-import {chromiumFlags, findChromium} from '../chromium.mjs';
-import {startStaticServer} from '../static-server.mjs';
+import {chromiumFlags, findChromium} from '../../../../tools/web/chromium.mjs';
+import {startStaticServer} from '../../../../tools/web/static-server.mjs';
 
-const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../..');
 export const siteDir = path.resolve(top, process.env.PEDIMORA_SITE ?? 'build/web/site');
 export const nativeGame = path.resolve(top, process.env.PEDIMORA_NATIVE ?? 'build/default/pedimora');
 export const replaysDir = path.join(top, 'tests/replays');
@@ -375,15 +375,16 @@ export function writeReplayToShare(folder) {
     writeFileSync(path.join(folder, 'to_share.replay'), replay.join('\n'));
 }
 
-// The gate's number from its words, gate_word_N.png left to right.
+// The gate's number from its words: gateWord[i] shows digit i as the
+// picture gate_word_N.png (gate_word_N.CODE.png in another language than
+// English), in reading order whichever way the language reads.
 export async function gateNumber(page) {
-    const words = [];
+    const digits = [];
     for (let i = 0; ; ++i) {
         const word = await sceneNode(page, `gateWord[${i}]`);
-        if (!word) break;
-        words.push({x: word.box[0], digit: Number(word.picture.match(/gate_word_(\d)\.png/)[1])});
+        if (!word) return digits;
+        digits.push(Number(word.picture.match(/^gate_word_(\d)(\.[^.]+)?\.png$/)[1]));
     }
-    return words.sort((a, b) => a.x - b.x).map((word) => word.digit);
 }
 
 // Every sound the build makes, .mp3 and .m4a, decoded by the page's Web

@@ -10,13 +10,13 @@ import {cpSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
-import {startStaticServer} from '../static-server.mjs';
+import {startStaticServer} from '../../../../tools/web/static-server.mjs';
 import {
     TouchScreen, centre, designToPage, launchBrowser, launchPersistentBrowser, openGame, phone, readQuietly,
     replaysDir, runNative, sceneNode, siteAndBrowser, siteDir, siteTable, temporaryFolder, waitForExit, waitForOutput,
     waitUntil, withoutWaits,
 } from './harness.mjs';
-import {phoneProfile} from '../phone-profile.mjs';
+import {phoneProfile} from '../../../../tools/web/phone-profile.mjs';
 
 const site = siteAndBrowser();
 const table = siteTable();
@@ -186,7 +186,7 @@ function buildsPython(build) {
 // The site made again by its own build step from the same program, with
 // one asset changed: a new home pack, a new version of the worker.
 function assembleChangedBuild(out) {
-    const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+    const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../..');
     const build = path.dirname(siteDir);
     const assets = path.join(path.dirname(out), 'assets');
     cpSync(path.join(build, 'assets'), assets, {recursive: true});

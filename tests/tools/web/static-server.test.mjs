@@ -7,7 +7,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {startStaticServer} from './static-server.mjs';
+import {startStaticServer} from '../../../tools/web/static-server.mjs';
 
 // A site folder with a sibling whose name starts like it, a secret beside
 // them, and a link inside the site that points out of it.
