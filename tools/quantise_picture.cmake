@@ -14,9 +14,9 @@
 # runs once a picture, and starts in half the time.
 
 set(quality_too_low 99)  # pngquant's exit code when the quality is under MIN
+set(ENV{OMP_NUM_THREADS} 1)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env OMP_NUM_THREADS=1
-    ${PNGQUANT} --quality ${QUALITY} --strip --force --output ${OUTPUT} -- ${DRAWING}
+  COMMAND ${PNGQUANT} --quality ${QUALITY} --strip --force --output ${OUTPUT} -- ${DRAWING}
   RESULT_VARIABLE result
   ERROR_VARIABLE errors)
 if(result EQUAL quality_too_low)
