@@ -54,7 +54,12 @@ function siteFiles(folder, prefix = '') {
     });
 }
 const everyFile = siteFiles(siteDir);
-const siteBytes = everyFile.reduce((sum, name) => sum + sentSize(name), 0);
+// A visit fetches one language's words, its player's: the bench's browser
+// speaks English, whose words come with the result's pack.
+const otherLanguagesPacks = new Set(table.languages.filter((language) => language.pack).map((language) =>
+    language.pack.url));
+const visitFiles = everyFile.filter((name) => !otherLanguagesPacks.has(name));
+const siteBytes = visitFiles.reduce((sum, name) => sum + sentSize(name), 0);
 const pageFile = (pattern) => everyFile.find((name) => pattern.test(name));
 const firstFrameFiles = ['index.html', pageFile(/^packs\..*\.js$/), pageFile(/^page\..*\.js$/), table.program.script,
     table.program.wasm, table.packs[0].url];
@@ -187,7 +192,8 @@ try {
         '<= 400 kB']);
     rows.push(['bytes sent in a first visit\'s first 30 s, page and worker together',
         megabytes(Math.max(atOnce.bytesIn30s, atThree.bytesIn30s)), megabytes(siteBytes), '<= the site']);
-    rows.push(['everything the site downloads, compressed', megabytes(siteBytes), '-', '<= 1.5 MB']);
+    rows.push(['everything the site downloads, compressed (one language\'s words)', megabytes(siteBytes), '-',
+        '<= 1.5 MB']);
     rows.push(['second visit: first frame', seconds(median(visits.map((visit) => visit.second))), '-', '<= 1.0 s']);
 
     const starts = [];
