@@ -65,6 +65,22 @@ test('an iPhone or iPad home screen gets the icon and name, and launches the gam
     }
 });
 
+test('a first visit at any address sends no file twice, the worker\'s copies included', async () => {
+    const sent = new Map();
+    const server = await serveSite({}, {onSent: (file, bytes) => {
+        if (bytes > 0) sent.set(file, (sent.get(file) ?? 0) + 1);
+    }});
+    try {
+        const context = await browser.newContext(phone);
+        const page = await openGame(context, server.url, {size: '768x1024', trace: '1'});
+        assert.equal(await page.evaluate(() => window.pedimora.offlineReady), true);
+        assert.deepEqual([...sent].filter(([, times]) => times > 1), []);
+        await context.close();
+    } finally {
+        await server.close();
+    }
+});
+
 test('after one visit the game loads and plays with the server gone', async () => {
     const server = await serveSite();
     const context = await browser.newContext(phone);
