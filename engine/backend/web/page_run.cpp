@@ -50,8 +50,8 @@ PageRun::PageRun(const RunOptions& options) : options_(options) {}
 Platform PageRun::platform() {
     Platform platform;
     platform.assetRoot = "/assets";
-    // Headless too: the page fetches the words of the language it finds
-    // there (site/packs.js), so the game must show that one.
+    // Headless too: the page fetched the words of the language it chose
+    // (site/packs.js), so the game shows that one.
     platform.preferredLanguages = pageLanguages();
     // The page fetches the packs of files as the game plays (site/packs.js).
     platform.sceneReady = pageHasSceneFiles;

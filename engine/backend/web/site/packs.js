@@ -18,7 +18,8 @@
 // and no other language's: the one the address names (?lang=CODE), else the
 // first of the browser's languages that the table serves, found as the game
 // finds it (engine/languages.h), else English, which needs no pack of its
-// own. No screen waits for it: until it has come the gate asks in English
+// own; the game shows the one chosen here (page_languages.h). No screen
+// waits for it: until it has come the gate asks in English
 // (bridge/gate_overlay.h).
 //
 // window.pedimoraPacks, for page.js:

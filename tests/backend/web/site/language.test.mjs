@@ -96,8 +96,8 @@ test('?lang= in the address chooses the language over the browser\'s', async () 
     for (const picture of gatePictures(seen.output)) assert.match(picture, /\.ar\.png$/);
 });
 
-// The page (packs.js) and the game (engine/languages.h) each choose the
-// language from the browser's list, and must choose alike.
+// The page (packs.js) chooses the language from the browser's list, and
+// the game shows the one it chose.
 test('the page and the game choose the same language from the browser\'s', async () => {
     for (const [locale, chosen] of [['pt-PT', 'pt-BR'], ['zh-TW', 'zh-Hans'], ['zh-CN', 'zh-Hans'], ['de-CH', 'de'],
         ['hi-IN', 'hi'], ['sr-RS', 'en']]) {
