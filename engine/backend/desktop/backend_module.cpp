@@ -8,7 +8,7 @@ namespace engine {
 
 void* loadModuleSymbol(const std::string& module, const char* symbol, std::string* error) {
     const std::string folder = executableFolder();
-    const std::string path = folder.empty() ? module : folder + "/" + module;
+    const std::string path = folder.empty() ? module : modulePathFor(folder, module);
     void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         *error = dlerror();

@@ -2,8 +2,9 @@
 //
 // The window backend (SDL2, SDL2_mixer), FFmpeg's sound decoder and the
 // screenshot renderer (SDL2's software renderer) are shared modules beside
-// the game binary, so that a headless run without screenshots loads none of
-// those libraries, and a window loads FFmpeg only for an .m4a sound.
+// the game binary (or in the module folder of an installed game, see
+// desktop_paths.h), so that a headless run without screenshots loads none
+// of those libraries, and a window loads FFmpeg only for an .m4a sound.
 // A module is built from the backend's sources without the engine: the
 // engine symbols it uses resolve against the game binary, which exports
 // them. A module is linked to bind its own symbols when it is loaded (-z
@@ -19,7 +20,7 @@
 
 namespace engine {
 
-// The address of `symbol` in `module` (a file name beside the executable);
+// The address of `symbol` in `module` (a file name of the module folder);
 // null, with the reason in *error, when either cannot be found.
 void* loadModuleSymbol(const std::string& module, const char* symbol, std::string* error);
 
