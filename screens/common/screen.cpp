@@ -27,18 +27,29 @@ void Screen::setStretch(Node* node, double k) const {
     node->setScale(static_cast<float>(k * SCALE_RATIO_X), static_cast<float>(k * SCALE_RATIO_Y));
 }
 
+Vec2 Screen::uniformBase() const { return {meanRatio(), meanRatio()}; }
+
+Vec2 Screen::stretchBase() const { return {SCALE_RATIO_X, SCALE_RATIO_Y}; }
+
+IntervalActionPtr Screen::scaleToBase(double seconds, double k, Vec2 base) {
+    return scaleTo(seconds, static_cast<float>(k * base.x), static_cast<float>(k * base.y));
+}
+
 IntervalActionPtr Screen::stretchTo(double seconds, double k) const {
-    return scaleTo(seconds, static_cast<float>(k * SCALE_RATIO_X), static_cast<float>(k * SCALE_RATIO_Y));
+    return scaleToBase(seconds, k, stretchBase());
 }
 
-IntervalActionPtr Screen::uniformTo(double seconds, double k) const { return scaleTo(seconds, uniform(k)); }
-
-ActionPtr Screen::pulse(double high, double low) const {
-    return repeatForever(sequence(uniformTo(0.2, high), uniformTo(0.2, low), uniformTo(0.2, high),
-                                  uniformTo(0.2, low), uniformTo(0.2, high), delay(1.0)));
+IntervalActionPtr Screen::uniformTo(double seconds, double k) const {
+    return scaleToBase(seconds, k, uniformBase());
 }
 
-ActionPtr Screen::pressAnimation() const { return sequence(stretchTo(0.1, 0.8), stretchTo(0.1, 1.0)); }
+ActionPtr Screen::pulse(double high, double low, Vec2 base) {
+    return repeatForever(sequence(scaleToBase(0.2, high, base), scaleToBase(0.2, low, base),
+                                  scaleToBase(0.2, high, base), scaleToBase(0.2, low, base),
+                                  scaleToBase(0.2, high, base), delay(1.0)));
+}
+
+ActionPtr Screen::pressAnimation() const { return sequence(uniformTo(0.1, 0.8), uniformTo(0.1, 1.0)); }
 
 void Screen::logTouchPoint(const Touch* touch) {
     const Vec2 location = touch->location();

@@ -54,7 +54,7 @@ bool ShowScreen::init() {
     refreshShareLock();
     runAction(repeatForever(sequence(delay(kLockLookSeconds), callback([this] { refreshShareLock(); }))));
 
-    tailorButton = addTailorButton(this, TailorScaling::WidthOnlyMean, -100, -870);
+    tailorButton = addTailorButton(this, kTailorScaling, -100, -870);
 
     homeButton = addSprite("homeButton", "home.png");
     homeButton->setPosition(design(65, 55));
@@ -66,7 +66,7 @@ bool ShowScreen::init() {
     return true;
 }
 
-void ShowScreen::button_Action(float) { tailorButton->runAction(pulse(1, 0.88)); }
+void ShowScreen::button_Action(float) { tailorButton->runAction(tailorPulse(this, kTailorScaling, 1, 0.88)); }
 
 bool ShowScreen::onTouchBegan(Touch* touch, TouchEvent*) {
     if (hits(homeButton, touch)) pressNavigationButton(this, homeButton, &ShowScreen::replaceHomeScreen);

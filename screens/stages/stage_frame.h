@@ -177,7 +177,7 @@ void addHint(S* s) {
 // button_Action: the tailor button's pulse.
 template <class S>
 void pulseTailorButton(S* s) {
-    s->tailorButton->runAction(s->pulse(1, 0.88));
+    s->tailorButton->runAction(tailorPulse(s, S::kTailorScaling, 1, 0.88));
 }
 
 // panel_ToolAction of stages 1 and 2: from the last tray to the first,

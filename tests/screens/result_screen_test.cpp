@@ -2,6 +2,8 @@
 // pulses, and the way back to the legs or home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "screen_harness.h"
 #include "screens/result/show_screen.h"
 
@@ -50,6 +52,31 @@ TEST_P(ResultScreen, LevelAndShareButtonsPulseInOppositePhase) {
     game.step(0.8);
     EXPECT_NEAR(result->levelButton->scaleX(), result->uniform(1), 1e-4);
     EXPECT_NEAR(result->shareButton->scaleX(), result->uniform(0.95), 1e-4);
+}
+
+// Its press is 0.8 and then 1 times the uniform scale it rests at, as at
+// 768x1024: in points it stays round, and ends at its resting size.
+TEST_P(ResultScreen, APressedShareButtonStaysRound) {
+    game.step(0.4);
+    game.tap(705, 735);
+    for (const double k : {0.8, 1.0}) {
+        game.step(0.1);
+        EXPECT_NEAR(result->shareButton->scaleX(), result->uniform(k), 1e-3) << k;
+        EXPECT_NEAR(result->shareButton->scaleY(), result->uniform(k), 1e-3) << k;
+    }
+}
+
+// It rests at the mean ratio across and 1 up; its pulse keeps that shape.
+TEST_P(ResultScreen, TheTailorButtonPulsesInItsOwnShape) {
+    game.step(3.0);
+    float smallest = 1;
+    for (int tenth = 0; tenth < 10; ++tenth) {
+        game.step(0.1);
+        const Node* tailor = result->tailorButton;
+        EXPECT_NEAR(tailor->scaleX() / tailor->scaleY(), result->meanRatio(), 1e-4) << tenth;
+        smallest = std::min(smallest, tailor->scaleY());
+    }
+    EXPECT_NEAR(smallest, 0.88, 0.01);  // it did pulse
 }
 
 TEST_P(ResultScreen, LevelLeadsToTheLegsAndHomeLeadsHome) {

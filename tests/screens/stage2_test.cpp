@@ -215,6 +215,20 @@ TEST_P(Stage2, AfterASprayTheToolRestsTwoSecondsWithoutAClick) {
     EXPECT_TRUE(stage->toolDrag[3]);
 }
 
+// The spot shrinks to 0.9 and 0.5 of its own scale, 1, at every size: the
+// leg it lies on takes it to the screen's size.
+TEST_P(Stage2, ASprayedSpotShrinksWithinTheLeg) {
+    stage->toolNo = 3;
+    pick(3);
+    moveOnto(3, 6);  // spot 13
+    const Sprite* spot = stage->legDust[13];
+    for (const auto& [after, scale] : {std::pair{1.3, 0.9f}, std::pair{0.5, 0.5f}}) {
+        game.step(after);
+        EXPECT_NEAR(spot->scaleX(), scale, 1e-4);
+        EXPECT_NEAR(spot->scaleY(), scale, 1e-4);
+    }
+}
+
 TEST_P(Stage2, TheSecondStitchNeedsANewPickAfterThePictureChanged) {
     stage->toolNo = 4;
     pick(4);
