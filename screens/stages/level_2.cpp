@@ -223,13 +223,15 @@ void Level_2::moveThread(const Touch* touch) {
 }
 
 // One pass of the thread: it is placed at toolAt and pulled through to
-// toolTo (both in its tray's space, scaled by the ratios), then goes home.
+// toolTo, then goes home. Both are places in its tray's own space, which
+// the tray's scale already takes to the screen's size: scaled by the ratios
+// once more, the needle would stand far off the wound.
 void Level_2::stitch(Vec2 toolAt, Vec2 toolTo) {
     hintSprite->setVisible(false);
     toolDrag[4] = false;
-    toolSprite[4]->setPosition(design(toolAt.x, toolAt.y));
-    toolSprite[4]->runAction(sequence(spawn(rotateTo(0.5, -30), moveTo(0.5, design(toolTo.x, toolTo.y))),
-                                      rotateTo(0, 0), easeBackOut(moveTo(1.0, kTools[4].home))));
+    toolSprite[4]->setPosition(toolAt);
+    toolSprite[4]->runAction(sequence(spawn(rotateTo(0.5, -30), moveTo(0.5, toolTo)), rotateTo(0, 0),
+                                      easeBackOut(moveTo(1.0, kTools[4].home))));
 }
 
 // Tool 5 covers the stitched wound; the covering grows down over it.
