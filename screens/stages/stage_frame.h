@@ -11,7 +11,9 @@
 // once tool k is finished, and -100 when the stage is complete.
 //
 // Places are in design units unless they say "local" (a parent picture's
-// own pixels) or "points".
+// own pixels). Every move, jump and start place is given in design units
+// too, so that a scene shows each picture at every size where 768x1024
+// shows it.
 #pragma once
 
 #include <algorithm>
@@ -55,8 +57,9 @@ void addBackground(S* s) {
     s->backgroundSprite->setPosition(s->visibleCentre());
 }
 
-// A leg layer (the leg or its dust) starts 800 points below the visible
-// centre and comes up after 1 s when it slides in, else it stands there.
+// A leg layer (the leg or its dust) starts 800 design units below the
+// visible centre and comes up after 1 s when it slides in, else it stands
+// there.
 template <class S>
 void placeLegLayer(S* s, engine::Sprite* layer, bool slidesIn) {
     const engine::Vec2 centre = s->visibleCentre();
@@ -64,7 +67,7 @@ void placeLegLayer(S* s, engine::Sprite* layer, bool slidesIn) {
         layer->setPosition(centre);
         return;
     }
-    layer->setPosition({centre.x, centre.y - 800});
+    layer->setPosition(centre - s->design(0, 800));
     layer->runAction(engine::sequence(engine::delay(1.0), engine::moveTo(1.0, centre)));
 }
 
@@ -118,12 +121,12 @@ void addLevelAndNextButtons(S* s) {
     s->nextButton->runAction(pulse());
 }
 
-// The invisible marker at the held tool's working end; it waits far above.
+// The invisible marker at the held tool's working end; it waits far above,
+// 1800 design units over the visible centre.
 template <class S>
 void addTipProbe(S* s, int z) {
     s->tipProbe = s->addSprite("tipProbe", "level.png", nullptr, z);
-    const engine::Vec2 centre = s->visibleCentre();
-    s->tipProbe->setPosition({centre.x, centre.y + 1800});
+    s->tipProbe->setPosition(s->visibleCentre() + s->design(0, 1800));
     s->tipProbe->setScale(s->uniform(0.2));
     s->tipProbe->setOpacity(0);
 }
