@@ -1,5 +1,7 @@
 #include "screens/common/screen.h"
 
+#include <algorithm>
+
 #include "engine/design_space.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -13,6 +15,29 @@ void Screen::computeScaleRatios() {
 }
 
 Vec2 Screen::design(float x, float y) const { return {x * SCALE_RATIO_X, y * SCALE_RATIO_Y}; }
+
+namespace {
+
+// A centre on one axis of the design space, 0 to side, moved in so that a
+// box of halfHere either way reaches past the ends no further than one of
+// designHalf reaches from the centre itself.
+double keptInside(double centre, double designHalf, double halfHere, double side) {
+    const double lowReach = std::max(0.0, designHalf - centre);
+    const double highReach = std::max(0.0, centre + designHalf - side);
+    if (halfHere - centre > lowReach) return halfHere - lowReach;
+    if (centre + halfHere - side > highReach) return side + highReach - halfHere;
+    return centre;
+}
+
+}  // namespace
+
+Vec2 Screen::buttonPlace(const Node* button, float x, float y, double largest) const {
+    const Size size = button->contentSize();
+    const double across = size.width * largest / 2, up = size.height * largest / 2;
+    const double mean = meanRatio();
+    return design(static_cast<float>(keptInside(x, across, across * mean / SCALE_RATIO_X, kDesignSize.width)),
+                  static_cast<float>(keptInside(y, up, up * mean / SCALE_RATIO_Y, kDesignSize.height)));
+}
 
 Vec2 Screen::visibleCentre() const {
     const Size visible = Director::current()->visibleSize();

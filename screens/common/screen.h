@@ -33,6 +33,14 @@ public:
     float SCALE_RATIO_Y = 0;  // visible height / 1024
 
     engine::Vec2 design(float x, float y) const;
+    // Design (x, y) for a button near a side that rests at up to `largest`
+    // times the uniform base, centred on its place: moved in just as far as
+    // keeps its box from reaching past the screen's sides further than at
+    // 768x1024 (where a picture's clear rim may lie past them). On a screen
+    // taller than 3:4 the mean ratio exceeds the width's, so a round button
+    // is wider in design units than at 768x1024 (a sixth at 9:16), and one
+    // near a side would reach off the screen. Elsewhere design(x, y).
+    engine::Vec2 buttonPlace(const engine::Node* button, float x, float y, double largest) const;
     // Half the visible size; the visible origin is never added.
     engine::Vec2 visibleCentre() const;
     float meanRatio() const;

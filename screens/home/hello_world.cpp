@@ -47,12 +47,12 @@ void HelloWorld::createTitleAndButtons() {
     // Made at scale 0, so the first step of its pulse grows it in.
     moreButton = addSprite("moreButton", "mainscreen_more.png");
     moreButton->setScale(uniform(0));
-    moreButton->setPosition(design(70, 72));
+    moreButton->setPosition(buttonPlace(moreButton, 70, 72, 1.2));
     moreButton->runAction(pulse(1.2, 0.95));
 
     soundButton = addSprite("soundButton", MUSIC == 1 ? "mainscreen_sound.png" : "mainscreen_mute.png");
     soundButton->setScale(uniform(1.1));
-    soundButton->setPosition(design(702, 72));
+    soundButton->setPosition(buttonPlace(soundButton, 702, 72, 1.1));
 
     playButton = addSprite("playButton", "mainscreen_play.png");
     playButton->setScale(uniform(1.2));

@@ -43,11 +43,11 @@ bool ShowScreen::init() {
 
     // The level and share buttons pulse in opposite phase.
     levelButton = addSprite("levelButton", "level.png");
-    levelButton->setPosition(design(705, 855));
+    levelButton->setPosition(buttonPlace(levelButton, 705, 855, 1));
     levelButton->setScale(uniform(1));
     levelButton->runAction(repeatForever(sequence(uniformTo(0.8, 0.95), uniformTo(0.8, 1))));
     shareButton = addSprite("shareButton", "share.png");
-    shareButton->setPosition(design(705, 735));
+    shareButton->setPosition(buttonPlace(shareButton, 705, 735, 1));
     shareButton->setScale(uniform(1));
     shareButton->runAction(repeatForever(sequence(uniformTo(0.8, 1), uniformTo(0.8, 0.95))));
     shareLock = addShareLockSign(this, shareButton);

@@ -112,7 +112,7 @@ void addLevelAndNextButtons(S* s) {
         return engine::repeatForever(engine::sequence(s->uniformTo(0.8, 0.95), s->uniformTo(0.8, 1)));
     };
     s->levelButton = s->addSprite("levelButton", "level.png");
-    s->levelButton->setPosition(s->design(705, 855));
+    s->levelButton->setPosition(s->buttonPlace(s->levelButton, 705, 855, 1));
     s->levelButton->setScale(s->uniform(1));
     s->levelButton->runAction(pulse());
     s->nextButton = s->addSprite("nextButton", "next.png");
@@ -338,14 +338,15 @@ void sendToolHome(S* s, int k, const Tool (&tools)[N]) {
 }
 
 // The stage is complete: the last tray leaves, the next button comes in to
-// design (705, 55), and levelcomplete is scheduled.
+// design (705, 55) (kept on the screen, Screen::buttonPlace), and
+// levelcomplete is scheduled.
 template <class S>
 void completeStage(S* s, int lastTray, double trayDelay, double nextDelay, double celebrationDelay) {
     using namespace engine;
     s->tray[lastTray]->runAction(
         sequence(delay(trayDelay), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
-    s->nextButton->runAction(
-        sequence(delay(nextDelay), easeBackOut(moveTo(kNextButtonSlide, s->design(705, 55)))));
+    s->nextButton->runAction(sequence(
+        delay(nextDelay), easeBackOut(moveTo(kNextButtonSlide, s->buttonPlace(s->nextButton, 705, 55, 1)))));
     s->scheduleOnce(&S::levelcomplete, static_cast<float>(celebrationDelay));
 }
 

@@ -79,6 +79,28 @@ TEST_P(ResultScreen, TheTailorButtonPulsesInItsOwnShape) {
     EXPECT_NEAR(smallest, 0.88, 0.01);  // it did pulse
 }
 
+// On a screen taller than 3:4 the round buttons are wider in design units:
+// the level and share buttons move in from the right edge just far enough
+// to reach past it no further than at 768x1024, where the level button's
+// clear rim lies 2 units past it and the share button stays 8 inside.
+TEST_P(ResultScreen, TheButtonsByTheRightEdgeStayOnTheScreen) {
+    const bool designShape = GetParam().width * 4 == GetParam().height * 3;
+    const struct {
+        Sprite* button;
+        Vec2 place;
+        float rightEdge;  // at most, at their largest, uniform 1
+    } cases[] = {{result->levelButton, {705, 855}, 770}, {result->shareButton, {705, 735}, 768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->name());
+        c.button->stopAllActions();
+        c.button->setScale(result->uniform(1));
+        const Rect box = game.designBox(c.button);
+        EXPECT_LE(box.origin.x + box.size.width, c.rightEdge + 0.01);
+        EXPECT_NEAR(game.designPosition(c.button).y, c.place.y, 1e-3);
+        EXPECT_NEAR(game.designPosition(c.button).x, c.place.x, designShape ? 1e-3 : 12);
+    }
+}
+
 TEST_P(ResultScreen, LevelLeadsToTheLegsAndHomeLeadsHome) {
     game.tap(705, 855);
     game.step(1.3);

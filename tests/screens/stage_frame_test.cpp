@@ -239,7 +239,10 @@ TEST_P(StageFrame, CompletionBringsTheNextButtonAndCelebrates) {
     expectAt(stage->levelCompleteParticle, {384, 512});
     EXPECT_EQ(game.audio().countEffects("magic-chime.mp3"), 1);
     game.step(1.1);
-    expectAt(stage->nextButton, {705, 55});
+    // At 9:16 a little left, to keep on the screen (Screen::buttonPlace).
+    expectAt(stage->nextButton, {705, 55}, GetParam().width * 4 == GetParam().height * 3 ? 0.05f : 2.0f);
+    const Rect box = game.designBox(stage->nextButton);
+    EXPECT_LE(box.origin.x + box.size.width, 768.01);
     game.tap(705, 55);
     EXPECT_EQ(game.bridge().count("showFullScreenAd"), 1);
     game.step(0.3);
