@@ -9,15 +9,18 @@ each size's dumps with 768x1024's, which are in design units at every size:
   of where 768x1024 shows it;
 - every button's shape in points (width over height) changes as it does at
   768x1024: a round button stays round while it pulses or is pressed;
-- no button at rest lies partly off the screen;
-- no two buttons shown on the screen lie over each other.
+- no button at rest reaches past the screen's edge further than at
+  768x1024 (where the level button's clear rim lies 2 units past it);
+- no two buttons shown on the screen lie over each other that are apart at
+  768x1024 (where the leg buttons cross as they slide in).
 
     every_shape_as_design.py BINARY [REPLAY...]
 
 Without REPLAYs it plays every whole_game_leg*.replay beside it. A run's
 game time is its replay's last touch and 2 s more, so the replays
-may change their timings freely. Prints what is wrong, the worst case of
-each kind first, and exits 1 if anything is."""
+may change their timings freely. Prints what is wrong, for each replay,
+size and kind the worst case and how many there are, and exits 1 if
+anything is."""
 
 import glob
 import json
@@ -146,6 +149,9 @@ def compare(replay, size, dumps, reference):
                 shape = points_shape(box, points) / points_shape(match[1], DESIGN)
                 low, high = shapes.get((scene_number, path), ((shape, time), (shape, time)))
                 shapes[(scene_number, path)] = (min(low, (shape, time)), max(high, (shape, time)))
+        for path, (_, _, shown, _) in there.items():
+            if shown and path not in here:
+                findings.add("missing", 0, f"at {time:.1f} s {node_name(path)} in {scene} is only at 768x1024")
         check_buttons_shown(findings, here, previous, there, time, scene)
         previous = here
     for (_, path), ((low, low_at), (high, high_at)) in shapes.items():
@@ -168,10 +174,8 @@ def overlap(box, other):
 
 
 def check_buttons_shown(findings, here, previous, there, time, scene):
-    """No button at rest reaching off the screen, no two over each other,
-    where 768x1024 has it inside and them apart. (At 768x1024 the level
-    button's clear rim reaches 2 units past the right edge, and the leg
-    buttons cross as they slide in.)"""
+    """No button at rest reaching past the screen's edge further than at
+    768x1024, no two over each other that are apart there."""
     buttons = [(path, centre, box) for path, (centre, box, shown, is_button) in here.items() if shown and is_button]
     for path, centre, box in buttons:
         before, design = previous.get(path), there.get(path)
@@ -209,7 +213,7 @@ def main():
         sys.exit(__doc__)
     here = os.path.dirname(os.path.abspath(__file__))
     binary, replays = sys.argv[1], sys.argv[2:] or sorted(glob.glob(os.path.join(here, "whole_game_leg*.replay")))
-    with ProcessPoolExecutor(max_workers=min(len(replays), os.cpu_count() or 1)) as pool:
+    with ProcessPoolExecutor(max_workers=min(len(replays), len(os.sched_getaffinity(0)))) as pool:
         results = list(pool.map(check_replay, [binary] * len(replays), replays))
     problems = [line for lines in results for line in lines]
     for line in problems:
