@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/application.h"
 #include "engine/backend/run_stats.h"
 #include "engine/backend/run_timetable.h"
 #include "engine/director.h"
 #include "engine/languages.h"
+#include "engine/log.h"
 #include "engine/printable_line.h"
 #include "engine/scene.h"
 #include "engine/scene_dump.h"
@@ -16,6 +18,10 @@
 namespace engine {
 
 namespace {
+std::string sizeText(Size size) {
+    return std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
+}
+
 // After a stall (a dragged window, a busy machine) at most this many ticks
 // are owed: the game slows down instead of racing through the lost time.
 constexpr int kMostTicksAFrame = 4;
@@ -37,6 +43,7 @@ GameRun::~GameRun() {
 bool GameRun::open() {
     startUp_();
     settleLanguage(options_.language, platform_.preferredLanguages);
+    logVisibleSize();
     Application* app = Application::instance();
     app->setOpenLink(platform_.openLink);
     app->initContextAttributes();
@@ -69,6 +76,15 @@ bool GameRun::open() {
     }
     if (options_.stats) stats_ = std::make_unique<RunStats>(director_->visibleSize(), stdout);
     return true;
+}
+
+// "size: 1152x1536", and when --size asked for another shape, which.
+void GameRun::logVisibleSize() const {
+    const Size visible = platform_.visibleSize;
+    std::string line = "size: " + sizeText(visible);
+    if (options_.sizeNamed && !(options_.size == visible))
+        line += ", the nearest of the game's shapes (3:4 to 9:16) within --size " + sizeText(options_.size);
+    logSetting("%s", line.c_str());
 }
 
 void GameRun::launch() {

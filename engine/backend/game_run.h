@@ -124,6 +124,7 @@ public:
     Director& director() { return *director_; }
 
 private:
+    void logVisibleSize() const;
     int ticksDue();
     void step();
     void show();

@@ -88,7 +88,8 @@ struct Platform {
     // The visible size in points, for a platform whose screen gives the
     // game its shape (the browser's window held upright); --size on the
     // command line still wins. {0, 0}: the command line's size (600x800
-    // unless --size names one).
+    // unless --size names one). The run plays at the largest of the game's
+    // shapes within it (game_shape.h), which it logs.
     Size visibleSize;
     // Shows the surface, once, when launching has finished and before the
     // first frame is drawn, with the title of the director's view. Empty:

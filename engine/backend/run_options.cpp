@@ -92,7 +92,8 @@ bool everyMomentComesBeforeTheEnd(const RunOptions& options, std::string* error)
 
 bool runOptionTakesValue(const std::string& option) {
     return option == "--size" || option == "--until" || option == "--replay" || option == "--record" ||
-           option == "--dump-scene" || option == "--screenshot" || option == "--seed" || option == "--lang";
+           option == "--dump-scene" || option == "--dump-scene-every" || option == "--screenshot" ||
+           option == "--seed" || option == "--lang";
 }
 
 bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std::string* error) {
@@ -139,6 +140,8 @@ bool parseRunOptions(int argc, const char* const* argv, RunOptions* options, std
             ok = parseSeconds(value, &time);
             parsed.sceneDumps.push_back(time);
         }
+        if (option == "--dump-scene-every")
+            ok = parseSeconds(value, &parsed.sceneDumpEvery) && parsed.sceneDumpEvery > 0;
         if (option == "--screenshot") {
             Screenshot shot;
             ok = parseScreenshot(value, &shot);
@@ -171,6 +174,7 @@ std::string usageText() {
            "  --record FILE           write the touches played (the replay's too) to a replay file\n"
            "  --trace                 print one line per engine event\n"
            "  --dump-scene T          at time T print the running scene graph as JSON (repeatable)\n"
+           "  --dump-scene-every T    print it at 0, T, 2T, ... too (at most once a frame)\n"
            "  --screenshot T:FILE.png at time T save the frame as PNG (repeatable)\n"
            "  --seed N                seed of the particle random numbers (default 1)\n"
            "  --gate                  headless: sharing shows the parental gate, its numbers from --seed\n"

@@ -1,7 +1,7 @@
 // run_options.h - the command line of the game binary.
 //
 //   pedimora [--help] [--size WxH] [--headless --until T] [--replay FILE]
-//            [--record FILE] [--trace] [--dump-scene T]...
+//            [--record FILE] [--trace] [--dump-scene T]... [--dump-scene-every T]
 //            [--screenshot T:FILE.png]... [--seed N] [--gate] [--lang CODE] [--stats]
 //
 // Both backends take the same options; see usageText() for each one.
@@ -39,6 +39,7 @@ struct RunOptions {
     std::string recordPath;          // where to write the touches played
     bool trace = false;              // engine events on standard output
     std::vector<double> sceneDumps;  // times to print the scene graph
+    double sceneDumpEvery = 0;       // seconds between scene dumps from time 0; 0: none
     std::vector<Screenshot> screenshots;
     std::uint32_t seed = 1;  // particle random numbers; headless, the gate's too
     bool gate = false;       // headless: sharing asks the parental gate too

@@ -46,9 +46,14 @@ void RunTimetable::afterFrame() {
     for (std::size_t i = 0; i < options_.sceneDumps.size(); ++i) {
         if (dumped_[i] || options_.sceneDumps[i] > now) continue;
         dumped_[i] = true;
-        if (const Scene* scene = director_.shownScene())
-            std::fputs(dumpSceneJson(*scene, director_.visibleSize()).c_str(), stdout);
-        std::fflush(stdout);
+        printShownScene();
+    }
+    // Counted in whole periods, not summed: a sum of 0.1 s drifts off the
+    // frame clock's sums of 1/60 s, and a dump would slip a frame.
+    const double every = options_.sceneDumpEvery;
+    if (every > 0 && static_cast<double>(nextPeriodicDump_) * every <= now) {
+        printShownScene();
+        nextPeriodicDump_ = static_cast<long long>(now / every) + 1;
     }
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         if (shot_[i] || options_.screenshots[i].time > now) continue;
@@ -63,6 +68,12 @@ void RunTimetable::afterFrame() {
         std::fprintf(stderr, "pedimora: %s\n", printableLine("screenshot " + path + ": " + error).c_str());
         screenshotFailed_ = true;
     }
+}
+
+void RunTimetable::printShownScene() {
+    if (const Scene* scene = director_.shownScene())
+        std::fputs(dumpSceneJson(*scene, director_.visibleSize()).c_str(), stdout);
+    std::fflush(stdout);
 }
 
 bool RunTimetable::finished() const {

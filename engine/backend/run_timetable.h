@@ -2,9 +2,10 @@
 // times, on every backend.
 //
 // Plays the replay's touches, records every touch played (the replay's and
-// the player's) for --record, prints scene dumps, takes screenshots and ends
-// the run at --until. The game run (game_run.h) calls beforeFrame() before
-// each tick and afterFrame() after it (and once after launch, for time 0).
+// the player's) for --record, prints scene dumps (at the times asked, and
+// every --dump-scene-every), takes screenshots and ends the run at --until.
+// The game run (game_run.h) calls beforeFrame() before each tick and
+// afterFrame() after it (and once after launch, for time 0).
 #pragma once
 
 #include <functional>
@@ -48,6 +49,7 @@ public:
     void end();
 
 private:
+    void printShownScene();
     void sayIfRecordFailed();
 
     const RunOptions& options_;
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<ReplayPlayer> replay_;
     ReplayRecorder recorder_;
     std::vector<bool> dumped_, shot_;
+    long long nextPeriodicDump_ = 0;  // of --dump-scene-every: the number of the period next due
     bool screenshotFailed_ = false;
     bool recordFailureSaid_ = false;
 };

@@ -47,12 +47,12 @@ void HelloWorld::createTitleAndButtons() {
     // Made at scale 0, so the first step of its pulse grows it in.
     moreButton = addSprite("moreButton", "mainscreen_more.png");
     moreButton->setScale(uniform(0));
-    moreButton->setPosition(design(70, 72));
+    moreButton->setPosition(buttonPlace(moreButton, 70, 72, 1.2));
     moreButton->runAction(pulse(1.2, 0.95));
 
     soundButton = addSprite("soundButton", MUSIC == 1 ? "mainscreen_sound.png" : "mainscreen_mute.png");
     soundButton->setScale(uniform(1.1));
-    soundButton->setPosition(design(702, 72));
+    soundButton->setPosition(buttonPlace(soundButton, 702, 72, 1.1));
 
     playButton = addSprite("playButton", "mainscreen_play.png");
     playButton->setScale(uniform(1.2));
@@ -85,7 +85,7 @@ void HelloWorld::createParkedSprites() {
     setStretch(lipsSpriteA, 1);
     lipsSpriteA->setPosition(design(1111384, 512));
 
-    tailorButton = addTailorButton(this, TailorScaling::Uniform, 1100, 797);
+    tailorButton = addTailorButton(this, kTailorScaling, 1100, 797);
 
     lipsSpriteB = addSprite("lipsSpriteB", "mainscreen_lips_1.png");
     setStretch(lipsSpriteB, 1);
@@ -96,7 +96,7 @@ void HelloWorld::createParkedSprites() {
 void HelloWorld::button_Action(float) {
     titleSprite->runAction(repeatForever(sequence(stretchTo(1.0, 1.0), stretchTo(1.0, 0.95))));
     closedEyeSprite->runAction(repeatForever(sequence(show(), delay(0.9), hide(), delay(1.0))));
-    tailorButton->runAction(pulse(1.2, 0.95));
+    tailorButton->runAction(tailorPulse(this, kTailorScaling, 1.2, 0.95));
 }
 
 bool HelloWorld::onTouchBegan(Touch* touch, TouchEvent*) {

@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
+#include "screens/common/tailor_button.h"
 
 // Names fixed as the game spells them, mixed styles included: TapSound,
 // button_Action, replaceScreen, "Button.m4a". Other code and the tests know
@@ -34,6 +35,7 @@ public:
     static std::unique_ptr<HelloWorld> create();
     // The name of its scene, in traces and in the browser's packs of files.
     static constexpr const char* kSceneName = "HelloWorld";
+    static constexpr TailorScaling kTailorScaling = TailorScaling::Uniform;
     static std::unique_ptr<engine::Scene> createScene();
 
     ~HelloWorld() override;

@@ -62,7 +62,7 @@ bool LevelScreen::init() {
     homeButton->setPosition(design(65, 55));
     homeButton->runAction(repeatForever(sequence(uniformTo(1.0, 0.95), uniformTo(1.0, 0.98), delay(1.0))));
 
-    tailorButton = addTailorButton(this, TailorScaling::WidthOnlyMean, -100, 870);
+    tailorButton = addTailorButton(this, kTailorScaling, -100, 870);
     scheduleOnce(&LevelScreen::button_Action, 3.0f);
     registerTouchListener();
     return true;
@@ -96,7 +96,7 @@ void LevelScreen::button_Action(float) {
         legButton[k]->runAction(repeatForever(
             sequence(rotateTo(0.5, rock[0]), rotateTo(0.5, rock[1]), rotateTo(0.5, rock[2]), delay(0.5))));
     }
-    tailorButton->runAction(pulse(1, 0.88));
+    tailorButton->runAction(tailorPulse(this, kTailorScaling, 1, 0.88));
 }
 
 bool LevelScreen::onTouchBegan(Touch* touch, TouchEvent*) {

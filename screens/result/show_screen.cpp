@@ -43,18 +43,18 @@ bool ShowScreen::init() {
 
     // The level and share buttons pulse in opposite phase.
     levelButton = addSprite("levelButton", "level.png");
-    levelButton->setPosition(design(705, 855));
+    levelButton->setPosition(buttonPlace(levelButton, 705, 855, 1));
     levelButton->setScale(uniform(1));
     levelButton->runAction(repeatForever(sequence(uniformTo(0.8, 0.95), uniformTo(0.8, 1))));
     shareButton = addSprite("shareButton", "share.png");
-    shareButton->setPosition(design(705, 735));
+    shareButton->setPosition(buttonPlace(shareButton, 705, 735, 1));
     shareButton->setScale(uniform(1));
     shareButton->runAction(repeatForever(sequence(uniformTo(0.8, 1), uniformTo(0.8, 0.95))));
     shareLock = addShareLockSign(this, shareButton);
     refreshShareLock();
     runAction(repeatForever(sequence(delay(kLockLookSeconds), callback([this] { refreshShareLock(); }))));
 
-    tailorButton = addTailorButton(this, TailorScaling::WidthOnlyMean, -100, -870);
+    tailorButton = addTailorButton(this, kTailorScaling, -100, -870);
 
     homeButton = addSprite("homeButton", "home.png");
     homeButton->setPosition(design(65, 55));
@@ -66,7 +66,7 @@ bool ShowScreen::init() {
     return true;
 }
 
-void ShowScreen::button_Action(float) { tailorButton->runAction(pulse(1, 0.88)); }
+void ShowScreen::button_Action(float) { tailorButton->runAction(tailorPulse(this, kTailorScaling, 1, 0.88)); }
 
 bool ShowScreen::onTouchBegan(Touch* touch, TouchEvent*) {
     if (hits(homeButton, touch)) pressNavigationButton(this, homeButton, &ShowScreen::replaceHomeScreen);

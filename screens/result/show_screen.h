@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
+#include "screens/common/tailor_button.h"
 
 // Names fixed as the game spells them, mixed styles included: TapSound,
 // button_Action, replaceScreen, replaceHomeScreen. Other code and the tests
@@ -30,6 +31,7 @@ public:
     static std::unique_ptr<ShowScreen> create();
     // The name of its scene, in traces and in the browser's packs of files.
     static constexpr const char* kSceneName = "ShowScreen";
+    static constexpr TailorScaling kTailorScaling = TailorScaling::WidthOnlyMean;
     static std::unique_ptr<engine::Scene> createScene();
 
     ~ShowScreen() override;

@@ -31,7 +31,7 @@ bool Level_1::init() {
     addSpotTargets();
     stage::addDustLayer(this, true);
     stage::addLevelAndNextButtons(this);
-    tailorButton = addTailorButton(this, TailorScaling::Uniform, -100, 870);
+    tailorButton = addTailorButton(this, kTailorScaling, -100, 870);
     stage::addTipProbe(this, 0);
     stage::addTrays(this, kTools);
     addToolsInUse();

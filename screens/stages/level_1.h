@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
+#include "screens/common/tailor_button.h"
 #include "screens/stages/stage_members.h"
 #include "screens/stages/tool_table.h"
 
@@ -58,6 +59,7 @@ public:
     static std::unique_ptr<Level_1> create();
     // The name of its scene, in traces and in the browser's packs of files.
     static constexpr const char* kSceneName = "Level_1";
+    static constexpr TailorScaling kTailorScaling = TailorScaling::Uniform;
     static std::unique_ptr<engine::Scene> createScene();
 
     ~Level_1() override;

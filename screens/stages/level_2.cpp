@@ -33,7 +33,7 @@ bool Level_2::init() {
     addSpotTargets();
     stage::addDustLayer(this, false);
     stage::addLevelAndNextButtons(this);
-    tailorButton = addTailorButton(this, TailorScaling::Uniform, -100, 870);
+    tailorButton = addTailorButton(this, kTailorScaling, -100, 870);
     scheduleOnce(&Level_2::button_Action, 3.0f);
     stage::addTipProbe(this, 150);
     stage::addTrays(this, kTools);
@@ -187,8 +187,9 @@ void Level_2::spraySpot(const stage::Treated& treated, Vec2 toolBeside) {
     spray->setName("spreeParticle");
     spray->setPosition({216, 101});
     spreeParticle = toolSprite[3]->addChild(std::move(spray), -1);
+    // Factors of the spot's own scale, 1: the leg it lies on scales it.
     legDust[target + 7]->runAction(
-        sequence(delay(0.8), stretchTo(0.5, 0.9), stretchTo(0.5, 0.5), moveTo(1.0, {582, -100})));
+        sequence(delay(0.8), scaleTo(0.5, 0.9f), scaleTo(0.5, 0.5f), moveTo(1.0, {582, -100})));
     stage::burstAfter(this, 2.5, treated.burst);
     playSoundEffect("spring.mp3");
     scheduleOnce(&Level_2::completesound, 2.5f);
@@ -222,13 +223,15 @@ void Level_2::moveThread(const Touch* touch) {
 }
 
 // One pass of the thread: it is placed at toolAt and pulled through to
-// toolTo (both in its tray's space, scaled by the ratios), then goes home.
+// toolTo, then goes home. Both are places in its tray's own space, which
+// the tray's scale already takes to the screen's size: scaled by the ratios
+// once more, the needle would stand far off the wound.
 void Level_2::stitch(Vec2 toolAt, Vec2 toolTo) {
     hintSprite->setVisible(false);
     toolDrag[4] = false;
-    toolSprite[4]->setPosition(design(toolAt.x, toolAt.y));
-    toolSprite[4]->runAction(sequence(spawn(rotateTo(0.5, -30), moveTo(0.5, design(toolTo.x, toolTo.y))),
-                                      rotateTo(0, 0), easeBackOut(moveTo(1.0, kTools[4].home))));
+    toolSprite[4]->setPosition(toolAt);
+    toolSprite[4]->runAction(sequence(spawn(rotateTo(0.5, -30), moveTo(0.5, toolTo)), rotateTo(0, 0),
+                                      easeBackOut(moveTo(1.0, kTools[4].home))));
 }
 
 // Tool 5 covers the stitched wound; the covering grows down over it.

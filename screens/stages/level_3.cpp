@@ -42,7 +42,7 @@ bool Level_3::init() {
     stage::addLeg(this, LegNo, false);
     stage::addDustLayer(this, false);
     stage::addLevelAndNextButtons(this);
-    tailorButton = addTailorButton(this, TailorScaling::WidthOnlyMean, -100, 870);
+    tailorButton = addTailorButton(this, kTailorScaling, -100, 870);
     scheduleOnce(&Level_3::button_Action, 3.0f);
     stage::addTipProbe(this, 150);
     stage::addTrays(this, kTools);

@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
+#include "screens/common/tailor_button.h"
 #include "screens/stages/stage_members.h"
 #include "screens/stages/tool_table.h"
 
@@ -47,6 +48,7 @@ public:
     static std::unique_ptr<Level_3> create();
     // The name of its scene, in traces and in the browser's packs of files.
     static constexpr const char* kSceneName = "Level_3";
+    static constexpr TailorScaling kTailorScaling = TailorScaling::WidthOnlyMean;
     static std::unique_ptr<engine::Scene> createScene();
 
     ~Level_3() override;

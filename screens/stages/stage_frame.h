@@ -11,7 +11,9 @@
 // once tool k is finished, and -100 when the stage is complete.
 //
 // Places are in design units unless they say "local" (a parent picture's
-// own pixels) or "points".
+// own pixels). Every move, jump and start place is given in design units
+// too, so that a scene shows each picture at every size where 768x1024
+// shows it.
 #pragma once
 
 #include <algorithm>
@@ -55,8 +57,9 @@ void addBackground(S* s) {
     s->backgroundSprite->setPosition(s->visibleCentre());
 }
 
-// A leg layer (the leg or its dust) starts 800 points below the visible
-// centre and comes up after 1 s when it slides in, else it stands there.
+// A leg layer (the leg or its dust) starts 800 design units below the
+// visible centre and comes up after 1 s when it slides in, else it stands
+// there.
 template <class S>
 void placeLegLayer(S* s, engine::Sprite* layer, bool slidesIn) {
     const engine::Vec2 centre = s->visibleCentre();
@@ -64,7 +67,7 @@ void placeLegLayer(S* s, engine::Sprite* layer, bool slidesIn) {
         layer->setPosition(centre);
         return;
     }
-    layer->setPosition({centre.x, centre.y - 800});
+    layer->setPosition(centre - s->design(0, 800));
     layer->runAction(engine::sequence(engine::delay(1.0), engine::moveTo(1.0, centre)));
 }
 
@@ -109,7 +112,7 @@ void addLevelAndNextButtons(S* s) {
         return engine::repeatForever(engine::sequence(s->uniformTo(0.8, 0.95), s->uniformTo(0.8, 1)));
     };
     s->levelButton = s->addSprite("levelButton", "level.png");
-    s->levelButton->setPosition(s->design(705, 855));
+    s->levelButton->setPosition(s->buttonPlace(s->levelButton, 705, 855, 1));
     s->levelButton->setScale(s->uniform(1));
     s->levelButton->runAction(pulse());
     s->nextButton = s->addSprite("nextButton", "next.png");
@@ -118,12 +121,12 @@ void addLevelAndNextButtons(S* s) {
     s->nextButton->runAction(pulse());
 }
 
-// The invisible marker at the held tool's working end; it waits far above.
+// The invisible marker at the held tool's working end; it waits far above,
+// 1800 design units over the visible centre.
 template <class S>
 void addTipProbe(S* s, int z) {
     s->tipProbe = s->addSprite("tipProbe", "level.png", nullptr, z);
-    const engine::Vec2 centre = s->visibleCentre();
-    s->tipProbe->setPosition({centre.x, centre.y + 1800});
+    s->tipProbe->setPosition(s->visibleCentre() + s->design(0, 1800));
     s->tipProbe->setScale(s->uniform(0.2));
     s->tipProbe->setOpacity(0);
 }
@@ -177,7 +180,7 @@ void addHint(S* s) {
 // button_Action: the tailor button's pulse.
 template <class S>
 void pulseTailorButton(S* s) {
-    s->tailorButton->runAction(s->pulse(1, 0.88));
+    s->tailorButton->runAction(tailorPulse(s, S::kTailorScaling, 1, 0.88));
 }
 
 // panel_ToolAction of stages 1 and 2: from the last tray to the first,
@@ -335,14 +338,15 @@ void sendToolHome(S* s, int k, const Tool (&tools)[N]) {
 }
 
 // The stage is complete: the last tray leaves, the next button comes in to
-// design (705, 55), and levelcomplete is scheduled.
+// design (705, 55) (kept on the screen, Screen::buttonPlace), and
+// levelcomplete is scheduled.
 template <class S>
 void completeStage(S* s, int lastTray, double trayDelay, double nextDelay, double celebrationDelay) {
     using namespace engine;
     s->tray[lastTray]->runAction(
         sequence(delay(trayDelay), easeBackOut(moveTo(1.0, s->design(kTrayStart.x, kTrayStart.y)))));
-    s->nextButton->runAction(
-        sequence(delay(nextDelay), easeBackOut(moveTo(kNextButtonSlide, s->design(705, 55)))));
+    s->nextButton->runAction(sequence(
+        delay(nextDelay), easeBackOut(moveTo(kNextButtonSlide, s->buttonPlace(s->nextButton, 705, 55, 1)))));
     s->scheduleOnce(&S::levelcomplete, static_cast<float>(celebrationDelay));
 }
 

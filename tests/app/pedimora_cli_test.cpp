@@ -282,6 +282,30 @@ TEST(PedimoraBinary, SceneDumpListsNamedNodesInDesignUnits) {
         << run.out;
 }
 
+// Dumps every T from 0 up to --until itself, whose frame clock reads 0.9999
+// where ten sums of 0.1 read 1.0000001; and at most one a frame, however
+// short T is.
+TEST(PedimoraBinary, SceneDumpsComeEveryPeriodAndAtMostOnceAFrame) {
+    const struct {
+        const char* arguments;
+        std::size_t dumps;
+    } cases[] = {
+        {"--until 1 --dump-scene-every 0.1", 11},
+        {"--until 1 --dump-scene-every 0.25 --dump-scene 0.6", 6},
+        {"--until 0.5 --dump-scene-every 0.001", 31},  // the frames 0 to 30
+    };
+    for (const auto& c : cases) {
+        const BinaryRun run = runPedimora(std::string("--headless ") + c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.err;
+        std::size_t dumps = 0;
+        for (std::size_t at = run.out.find("{\"name\": \"HelloWorld\""); at != std::string::npos;
+             at = run.out.find("{\"name\": \"HelloWorld\"", at + 1))
+            ++dumps;
+        EXPECT_EQ(dumps, c.dumps) << c.arguments;
+    }
+    EXPECT_EQ(runPedimora("--headless --until 1 --dump-scene-every 0").exitCode, 2);
+}
+
 // Leg 3's whole game up to the result screen's share tap at 101 s, then
 // `more` replay lines, in a file that lives as long as the object.
 class ReplayToShare {

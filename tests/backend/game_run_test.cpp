@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "engine/application.h"
 #include "engine/director.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/view.h"
 #include "tests/engine/engine_fixture.h"
@@ -274,19 +276,32 @@ TEST_F(GameRunTest, APushedTouchIsRecordedAtTheTimeOfItsFrame) {
 
 // A platform whose screen has a shape of its own (the browser's window)
 // gives the game its size, unless the command line names one, even the
-// size that is also the default.
+// size that is also the default. A size of a shape the game does not play
+// at plays at the largest of its shapes within it, and the run says so.
 TEST_F(GameRunTest, TheVisibleSizeIsTheCommandLinesElseThePlatformsElseTheDefault) {
     const struct {
         Size platform;
         const char* named;
         Size visible;
+        const char* logged;
     } cases[] = {
-        {{}, nullptr, {600, 800}},
-        {{}, "720x1280", {720, 1280}},
-        {{1170, 2080}, nullptr, {1170, 2080}},
-        {{1170, 2080}, "600x800", {600, 800}},
+        {{}, nullptr, {600, 800}, "size: 600x800"},
+        {{}, "720x1280", {720, 1280}, "size: 720x1280"},
+        {{1170, 2080}, nullptr, {1170, 2080}, "size: 1170x2080"},
+        {{1170, 2080}, "600x800", {600, 800}, "size: 600x800"},
+        {{},
+         "2048x1536",
+         {1152, 1536},
+         "size: 1152x1536, the nearest of the game's shapes (3:4 to 9:16) within --size 2048x1536"},
+        {{1170, 2080},
+         "390x844",
+         {390, 693},
+         "size: 390x693, the nearest of the game's shapes (3:4 to 9:16) within --size 390x844"},
     };
+    std::vector<std::string> logged;
+    setLogSink([&logged](const std::string& line) { logged.push_back(line); });
     for (const auto& c : cases) {
+        logged.clear();
         SCOPED_TRACE(c.named ? c.named : "no --size");
         std::vector<const char*> argv = {"pedimora"};
         if (c.named) argv.insert(argv.end(), {"--size", c.named});
@@ -298,7 +313,9 @@ TEST_F(GameRunTest, TheVisibleSizeIsTheCommandLinesElseThePlatformsElseTheDefaul
         start(std::move(platform), options);
         EXPECT_TRUE(run->visibleSize() == c.visible);
         EXPECT_TRUE(run->director().visibleSize() == c.visible);
+        EXPECT_NE(std::find(logged.begin(), logged.end(), c.logged), logged.end()) << c.logged;
     }
+    setLogSink(nullptr);
 }
 
 TEST_F(GameRunTest, TheStoreAndTheLinksAreThePlatforms) {

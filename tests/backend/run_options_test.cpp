@@ -77,6 +77,9 @@ TEST(RunOptions, SizesAreDigitsOnlyAndTimesEndWithinADay) {
         {{"--until", "inf"}, false},
         {{"--until", "nan"}, false},
         {{"--dump-scene", "1e9"}, false},
+        {{"--dump-scene-every", "0.1"}, true},
+        {{"--dump-scene-every", "0"}, false},  // a dump in every frame forever: no period at all
+        {{"--dump-scene-every", "1e9"}, false},
         {{"--screenshot", "1e9:a.png"}, false},
     };
     for (const auto& c : cases) {

@@ -68,11 +68,12 @@ TEST_P(HomeScreen, LayoutAtCreation) {
         Vec2 position;  // design units on the screen, pixels in a parent picture
         bool inParent;
         double scaleX, scaleY;
+        bool bySide = false;  // moved in from its place on a tall screen, to keep on it
     } rows[] = {
         {h->backgroundSprite, "mainscreen_bg.png", {384, 512}, false, rx, ry},
         {h->characterSprite, "mainscreen_char.png", {384, 512}, false, rx, ry},
-        {h->moreButton, "mainscreen_more.png", {70, 72}, false, 0, 0},
-        {h->soundButton, "mainscreen_sound.png", {702, 72}, false, uniform(1.1), uniform(1.1)},
+        {h->moreButton, "mainscreen_more.png", {70, 72}, false, 0, 0, true},
+        {h->soundButton, "mainscreen_sound.png", {702, 72}, false, uniform(1.1), uniform(1.1), true},
         {h->playButton, "mainscreen_play.png", {631, 559}, false, uniform(1.2), uniform(1.2)},
         {h->titleSprite, "mainscreen_name.png", {300, 1300}, false, rx, ry},
         {h->injectionSprite, "mainscreen_injection.png", {-1155, 111}, true, 1, 1},
@@ -87,7 +88,9 @@ TEST_P(HomeScreen, LayoutAtCreation) {
         SCOPED_TRACE(row.sprite->name());
         EXPECT_EQ(row.sprite->picture(), row.picture);
         const Vec2 p = row.inParent ? row.sprite->position() : game.designPosition(row.sprite);
-        EXPECT_NEAR(p.x, row.position.x, std::abs(row.position.x) * 1e-6 + 1e-3);
+        const bool designShape = GetParam().width * 4 == GetParam().height * 3;
+        EXPECT_NEAR(p.x, row.position.x,
+                    row.bySide && !designShape ? 12 : std::abs(row.position.x) * 1e-6 + 1e-3);
         EXPECT_NEAR(p.y, row.position.y, 1e-3);
         expectScale(row.sprite, row.scaleX, row.scaleY);
     }
@@ -98,6 +101,23 @@ TEST_P(HomeScreen, LayoutAtCreation) {
     const auto children = h->children();
     EXPECT_EQ(children.front(), h->backgroundSprite);
     EXPECT_EQ(children.back(), h->lipsSpriteB);
+}
+
+// At their largest (the more button's pulse 1.2, the sound button's 1.1)
+// the buttons by the sides reach past the screen's edges no further than
+// at 768x1024, where they stay inside.
+TEST_P(HomeScreen, TheButtonsByTheSidesStayOnTheScreen) {
+    game.run(HelloWorld::createScene());
+    for (const auto& [button, largest] :
+         {std::pair{home()->moreButton, 1.2}, std::pair{home()->soundButton, 1.1}}) {
+        SCOPED_TRACE(button->name());
+        button->stopAllActions();
+        button->setScale(uniform(largest));
+        const Rect box = game.designBox(button);
+        EXPECT_GE(box.origin.x, -0.01);
+        EXPECT_LE(box.origin.x + box.size.width, 768.01);
+        EXPECT_GE(box.origin.y, -0.01);
+    }
 }
 
 TEST_P(HomeScreen, TitleDropsAndItsChildrenSlideIn) {

@@ -100,7 +100,8 @@ TEST_P(LegSelection, AfterALegIsChosenTheHomeButtonStillPresses) {
     EXPECT_EQ(game.audio().countEffects("click.mp3"), 2);
     EXPECT_TRUE(s->isScheduled(&LevelScreen::replaceHomeScreen));
     game.step(0.1);
-    EXPECT_NEAR(s->homeButton->scaleX(), 0.8 * s->SCALE_RATIO_X, 0.02);
+    EXPECT_NEAR(s->homeButton->scaleX(), s->uniform(0.8), 0.02);
+    EXPECT_FLOAT_EQ(s->homeButton->scaleY(), s->homeButton->scaleX());  // round as it rests
 }
 
 TEST_P(LegSelection, HomeButtonLeadsHomeThroughAFade) {

@@ -100,6 +100,15 @@ Vec2 ScreenHarness::designCentre(const Node* node) const {
                           run_->director().visibleSize());
 }
 
+Rect ScreenHarness::designBox(const Node* node) const {
+    const Size size = node->contentSize();
+    const Rect points = node->nodeToWorldTransform().apply(Rect(0, 0, size.width, size.height));
+    const Size visible = run_->director().visibleSize();
+    const Vec2 origin = pointsToDesign(points.origin, visible);
+    const Vec2 extent = pointsToDesign(Vec2(points.size.width, points.size.height), visible);
+    return Rect(origin.x, origin.y, extent.x, extent.y);
+}
+
 void ScreenHarness::touchDownOn(const Node* node, int finger) {
     const Vec2 at = designCentre(node);
     touchDown(at.x, at.y, finger);

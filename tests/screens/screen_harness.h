@@ -81,6 +81,8 @@ public:
     engine::Vec2 designPosition(const engine::Node* node) const;
     // The middle of its picture as drawn now, in design units.
     engine::Vec2 designCentre(const engine::Node* node) const;
+    // The box of its picture as drawn now, in design units.
+    engine::Rect designBox(const engine::Node* node) const;
     // Puts a finger down on the node where it is now.
     void touchDownOn(const engine::Node* node, int finger = 0);
 

@@ -215,6 +215,20 @@ TEST_P(Stage2, AfterASprayTheToolRestsTwoSecondsWithoutAClick) {
     EXPECT_TRUE(stage->toolDrag[3]);
 }
 
+// The spot shrinks to 0.9 and 0.5 of its own scale, 1, at every size: the
+// leg it lies on takes it to the screen's size.
+TEST_P(Stage2, ASprayedSpotShrinksWithinTheLeg) {
+    stage->toolNo = 3;
+    pick(3);
+    moveOnto(3, 6);  // spot 13
+    const Sprite* spot = stage->legDust[13];
+    for (const auto& [after, scale] : {std::pair{1.3, 0.9f}, std::pair{0.5, 0.5f}}) {
+        game.step(after);
+        EXPECT_NEAR(spot->scaleX(), scale, 1e-4);
+        EXPECT_NEAR(spot->scaleY(), scale, 1e-4);
+    }
+}
+
 TEST_P(Stage2, TheSecondStitchNeedsANewPickAfterThePictureChanged) {
     stage->toolNo = 4;
     pick(4);
@@ -227,6 +241,31 @@ TEST_P(Stage2, TheSecondStitchNeedsANewPickAfterThePictureChanged) {
     game.step(0.45);
     EXPECT_NEAR(game.designPosition(stage->spotTarget[8]).x, 440, 0.01);
     EXPECT_EQ(stage->ThreadCount, 1);
+}
+
+// Each stitch stands the needle at the wound (437, 293) and pulls it
+// through, at every size where 768x1024 has it: its poses are places in its
+// tray, which the tray's scale takes to the screen once.
+TEST_P(Stage2, EachStitchIsMadeOnTheWound) {
+    stage->toolNo = 4;
+    stage->tray[4]->setPosition(stage->design(stage::kWorkPosition.x, stage::kWorkPosition.y));
+    const struct {
+        Vec2 placed, pulled;  // the needle's centre, design units
+    } stitches[] = {{{435, 287}, {467, 299}}, {{426, 256}, {522, 270}}};
+    for (const auto& stitch : stitches) {
+        pick(4);
+        moveOnto(4, 8);
+        const Vec2 placed = game.designCentre(stage->toolSprite[4]);
+        game.step(0.5);
+        const Vec2 pulled = game.designCentre(stage->toolSprite[4]);
+        EXPECT_NEAR(placed.x, stitch.placed.x, 0.5);
+        EXPECT_NEAR(placed.y, stitch.placed.y, 0.5);
+        EXPECT_NEAR(pulled.x, stitch.pulled.x, 0.5);
+        EXPECT_NEAR(pulled.y, stitch.pulled.y, 0.5);
+        lift();
+        game.step(1.0);  // the first stitch's picture changes at 0.6 s, allowing the second
+    }
+    EXPECT_EQ(stage->threadStep, 2);
 }
 
 TEST_P(Stage2, DroppingTheTubeShowsItOnItsTrayAndParksTheTubeInTheHand) {

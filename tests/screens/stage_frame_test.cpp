@@ -35,16 +35,19 @@ protected:
 };
 PEDIMORA_AT_EVERY_SIZE(StageFrame);
 
-TEST_P(StageFrame, TheChosenLegComesUpFrom800PointsBelowAfterOneSecond) {
+// 800 design units, as every move: at every size the leg is where
+// 768x1024 has it all the way up.
+TEST_P(StageFrame, TheChosenLegComesUpFrom800UnitsBelowAfterOneSecond) {
     EXPECT_EQ(stage->legSprite->picture(), "playAreaLeg_2.png");
-    const Vec2 centre(GetParam().width / 2, GetParam().height / 2);
-    EXPECT_EQ(stage->legSprite->position(), Vec2(centre.x, centre.y - 800));
+    expectAt(stage->legSprite, {384, 512 - 800});
     EXPECT_EQ(stage->dustLegSprite->position(), stage->legSprite->position());
     game.step(1.0);
-    EXPECT_EQ(stage->legSprite->position(), Vec2(centre.x, centre.y - 800));
-    game.step(1.0);
-    EXPECT_NEAR(stage->legSprite->position().y, centre.y, 1e-3);
-    EXPECT_NEAR(stage->dustLegSprite->position().y, centre.y, 1e-3);
+    expectAt(stage->legSprite, {384, 512 - 800});
+    game.step(0.5);
+    expectAt(stage->legSprite, {384, 512 - 400});  // halfway, linear
+    game.step(0.5);
+    expectAt(stage->legSprite, {384, 512});
+    expectAt(stage->dustLegSprite, {384, 512});
     for (int n = 1; n <= 15; ++n) EXPECT_EQ(stage->legDust[n]->parent(), stage->legSprite) << n;
 }
 
@@ -236,7 +239,10 @@ TEST_P(StageFrame, CompletionBringsTheNextButtonAndCelebrates) {
     expectAt(stage->levelCompleteParticle, {384, 512});
     EXPECT_EQ(game.audio().countEffects("magic-chime.mp3"), 1);
     game.step(1.1);
-    expectAt(stage->nextButton, {705, 55});
+    // At 9:16 a little left, to keep on the screen (Screen::buttonPlace).
+    expectAt(stage->nextButton, {705, 55}, GetParam().width * 4 == GetParam().height * 3 ? 0.05f : 2.0f);
+    const Rect box = game.designBox(stage->nextButton);
+    EXPECT_LE(box.origin.x + box.size.width, 768.01);
     game.tap(705, 55);
     EXPECT_EQ(game.bridge().count("showFullScreenAd"), 1);
     game.step(0.3);

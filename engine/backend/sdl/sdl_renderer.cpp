@@ -211,8 +211,15 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
 }
 
 bool SdlRenderer::readPixels(Image* image) {
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    // What SDL reads is the viewport: in a window larger than the game's
+    // shape, the letterboxed game without its bars.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int width = static_cast<int>(std::lround(static_cast<float>(viewport.w) * scaleX));
+    const int height = static_cast<int>(std::lround(static_cast<float>(viewport.h) * scaleY));
+    if (width <= 0 || height <= 0) return false;
     Image frame;
     frame.width = width;
     frame.height = height;

@@ -60,7 +60,8 @@ public:
     // Clears to black and draws the list; viewport is the visible size in
     // points, which the renderer's logical size must match.
     void draw(const DrawList& drawList, Size viewport);
-    // The pixels drawn so far this frame.
+    // The pixels drawn so far this frame, of the game alone: a window's
+    // letterbox bars are left out.
     bool readPixels(Image* image);
     // How many textures it keeps a copy of now.
     std::size_t copyCount() const { return copies_.size(); }

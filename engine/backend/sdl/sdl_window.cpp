@@ -52,9 +52,9 @@ bool SdlWindow::open(const ContextAttributes& attributes) {
     postedEvent_ = SDL_RegisterEvents(1);
     if (postedEvent_ == static_cast<Uint32>(-1)) postedEvent_ = 0;  // none left: posted work is dropped
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const int width = static_cast<int>(visibleSize_.width), height = static_cast<int>(visibleSize_.height);
     // Hidden until launching has given the window its title.
-    window_ = SDL_CreateWindow("Pedimora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    window_ = SDL_CreateWindow("Pedimora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(windowSize_.width), static_cast<int>(windowSize_.height),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (window_ != nullptr && sdlRenderer_ == nullptr)
@@ -64,7 +64,8 @@ bool SdlWindow::open(const ContextAttributes& attributes) {
         return false;
     }
     // Letterboxing: the visible size keeps its shape whatever the window's.
-    SDL_RenderSetLogicalSize(sdlRenderer_, width, height);
+    SDL_RenderSetLogicalSize(sdlRenderer_, static_cast<int>(visibleSize_.width),
+                             static_cast<int>(visibleSize_.height));
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     return true;
 }

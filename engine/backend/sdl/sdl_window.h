@@ -1,7 +1,8 @@
 // sdl_window.h - the desktop window: opening it, its input, and presenting.
 //
-// A portrait window of the visible size, resizable and letterboxed (the
-// visible size keeps its shape whatever the window's), high-DPI aware,
+// A window of --size, resizable, with the game letterboxed in it at the
+// largest of its shapes that fits (game_shape.h; the visible size keeps
+// that shape whatever the window's), high-DPI aware,
 // drawn with an SDL_Renderer (accelerated if it can, else software). The
 // mouse's left button is finger 0 and real fingers are 1, 2, ... while they
 // are down; minimising and restoring, and the system's background events,
@@ -18,6 +19,7 @@
 
 #include "engine/backend/finger_numbers.h"
 #include "engine/backend/game_run.h"
+#include "engine/backend/game_shape.h"
 #include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/view.h"
 
@@ -25,7 +27,8 @@ namespace engine {
 
 class SdlWindow {
 public:
-    explicit SdlWindow(Size visibleSize) : visibleSize_(visibleSize) {}
+    explicit SdlWindow(Size windowSize)
+        : windowSize_(windowSize), visibleSize_(gameShapeWithin(windowSize)) {}
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -55,6 +58,7 @@ private:
     void setInBackground(GameRun& run, bool inBackground);
     void showFrameRate();
 
+    Size windowSize_;
     Size visibleSize_;
     Uint32 postedEvent_ = 0;  // the event type that carries posted work
     SDL_Window* window_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/game_shape.h"
 #include "engine/backend/run_options.h"
 
 namespace engine {
@@ -31,14 +32,12 @@ Vec2 Letterbox::toPoints(Vec2 canvasPixel) const {
 
 Size visibleSizeOfTheWindow(Size window) {
     if (window.height <= window.width) return {};
-    constexpr double kTallest = 16.0 / 9.0, kSquarest = 4.0 / 3.0;  // height over width
-    double height = std::min<double>(window.height, window.width * kTallest);
-    double width = std::min<double>(window.width, height / kSquarest);
-    if (height > kLargestVisibleSide) {
-        width *= kLargestVisibleSide / height;
-        height = kLargestVisibleSide;
+    Size visible = gameShapeWithin(window);
+    if (visible.height > kLargestVisibleSide) {
+        const double scale = kLargestVisibleSide / static_cast<double>(visible.height);
+        visible = Size(static_cast<float>(std::lround(visible.width * scale)),
+                       static_cast<float>(kLargestVisibleSide));
     }
-    const Size visible(static_cast<float>(std::lround(width)), static_cast<float>(std::lround(height)));
     if (visible.width < kSmallestVisibleSide) return {};
     return visible;
 }

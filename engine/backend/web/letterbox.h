@@ -33,10 +33,8 @@ Letterbox fitLetterbox(int canvasWidth, int canvasHeight, Size visible);
 // The visible size a window gives the game, from its device pixels. Held
 // upright, a phone or a tablet gives the game its screen, as the device's
 // own view does: the visible size takes the window's shape, in device
-// pixels, between the design's 3:4 and the 9:16 of a tall phone. The
-// screens stretch their layout to the visible size on each axis, and past
-// 9:16 (a 19.5:9 phone) round buttons and legs would turn into tall ovals:
-// there the width is kept and bars fill the rest. A window taller than
+// pixels, within the shapes the game plays at (gameShapeWithin,
+// game_shape.h), and bars fill the rest. A window taller than
 // --size takes is scaled down to that height, its shape kept. A window
 // lying on its side (a desktop's), and one too small for --size, give none
 // ({0, 0}): the game keeps its usual upright size, letterboxed.
