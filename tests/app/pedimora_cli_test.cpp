@@ -496,12 +496,14 @@ TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
     const BinaryRun inEnglish = runPedimora("--until 103" + options + answered.path());
     ASSERT_EQ(inEnglish.exitCode, 0) << inEnglish.err;
     ASSERT_EQ(events(inEnglish.out, {"bridge openLink"}).size(), 1u) << "the answer passes";
+    const std::string wide = std::regex_replace(options, std::regex("768x1024"), "2048x1536");
     for (const engine::Language& language : engine::knownLanguages()) {
         if (&language == &engine::english()) continue;
         const std::string code = language.code;
         SCOPED_TRACE(code);
+        // Shown on the widest screen, where the card is largest.
         const BinaryRun shown =
-            runPedimora("--lang " + code + " --until 101.6 --dump-scene 101.5" + options + toShare.path());
+            runPedimora("--lang " + code + " --until 101.6 --dump-scene 101.5" + wide + toShare.path());
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
         EXPECT_EQ(wordsIn(shown.out, "." + code), gate.words) << shown.out;
         EXPECT_NE(
@@ -512,13 +514,10 @@ TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
         const std::array<float, 4> first = boxIn(shown.out, "gateWord[0]"),
                                    last = boxIn(shown.out, "gateWord[2]");
         EXPECT_EQ(first[0] > last[0], language.rightToLeft) << "the first word on the side its lines start";
-        const BinaryRun wide =
-            runPedimora("--lang " + code + " --until 101.6 --dump-scene 101.5" +
-                        std::regex_replace(options, std::regex("768x1024"), "2048x1536") + toShare.path());
-        const std::array<float, 4> card = boxIn(wide.out, "gateCard");
+        const std::array<float, 4> card = boxIn(shown.out, "gateCard");
         for (const char* part :
              {"gateHeading", "gateWord[0]", "gateComma[0]", "gateWord[1]", "gateComma[1]", "gateWord[2]"})
-            EXPECT_TRUE(holds(card, boxIn(wide.out, part))) << part << " at 2048x1536";
+            EXPECT_TRUE(holds(card, boxIn(shown.out, part))) << part;
         // The same keys in the same places, and the same trace to the byte.
         const BinaryRun run = runPedimora("--lang " + code + " --until 103" + options + answered.path());
         EXPECT_EQ(run.out, inEnglish.out);
