@@ -36,10 +36,11 @@ const Language* findLanguage(const std::string& code);
 // "pt-PT", "zh_CN.UTF-8", "fr-CA") that a language serves, looked up as
 // BCP 47's lookup does: the whole tag, then without its last subtag, and so
 // on, against each language's code and the tags it serves, any case ("_"
-// read as "-", a POSIX locale's ".charset" and "@modifier" ignored). So
-// pt-PT finds pt-BR through "pt", zh-CN and zh-TW the Simplified Chinese
-// through "zh" (their digits are written alike), and en-GB English. Null
-// when none is served.
+// read as "-", a POSIX locale's ".charset" and "@modifier" ignored), each
+// whole tag against every language before a shorter one. So pt-PT finds
+// pt-BR through "pt", zh-TW the Traditional Chinese that serves it before
+// zh-CN finds the Simplified through "zh", in_ID the Indonesian that serves
+// the old code "in", and en-GB English. Null when none is served.
 const Language* matchLanguage(const std::vector<std::string>& preferred);
 
 // The run's language: `forced` (a code of the table, from --lang) when

@@ -29,6 +29,10 @@ DESKTOP_KEYS = ['summary']
 KEYS = GATE_KEYS + PAGE_KEYS + DESKTOP_KEYS
 TAG = re.compile(r'^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$')
 FIELD = re.compile(r'\{[a-z]+\}')
+# What is cut from the ends of a line and of its columns: a no-break space
+# stays, so that a language whose words are set apart by a space (Thai)
+# can write one as its comma.
+PLAIN_SPACE = ' \t\r\n'
 
 
 class TableError(Exception):
@@ -41,7 +45,7 @@ def read_table(path):
     with open(path, encoding='utf-8') as table:
         for number, line in enumerate(table, 1):
             where = f'{path}:{number}'
-            line = line.strip()
+            line = line.strip(PLAIN_SPACE)
             if not line or line.startswith('#'):
                 continue
             heading = re.match(r'^\[([^\]]+)\]\s*(.*)$', line)
@@ -67,7 +71,7 @@ def read_table(path):
                 else:
                     language[key] = value
                 continue
-            columns = [column.strip() for column in line.split('|')]
+            columns = [column.strip(PLAIN_SPACE) for column in line.split('|')]
             key = columns[0]
             if key not in KEYS:
                 raise TableError(f'{where}: "{key}" is no key of the table')
@@ -132,12 +136,18 @@ WORD_BASELINE = 52
 WORD_SIZE = 52
 WORD_MARGIN = 5
 COMMA_MARGIN = 2
+SPACE_WIDTH = 0.25  # of a space between the words, in ems
 LINE_ROOM = 628
 COMMA_TUCK = 8
 SPACE_AFTER_COMMA = 12
 HEADING_WIDTH = 440
 HEADING_HEIGHT = 96
-HEADING_SIZES = {'gate-who': 34, 'gate-what': 26}
+HEADING_SIZES = {'gate-who': 34, 'gate-what': 30}
+# The least size of each line: what to do is read at 12 pt or more where the
+# card is smallest, a phone 320 points wide (the card is scaled as 768
+# design units to the width, bridge/gate_overlay.cpp), so a line too long
+# for the heading is refused rather than set smaller than this.
+HEADING_LEAST_SIZES = {'gate-who': 24, 'gate-what': 29}
 HEADING_GAP = 6
 INK = '#4b2a7a'
 HEADING_INKS = {'gate-who': INK, 'gate-what': '#6a4f99'}
@@ -212,16 +222,30 @@ def check_font(language):
                          f'"{found}"): install fonts-noto-core and fonts-noto-cjk, see assets/words/README.md')
 
 
+def inked_word_keys(language):
+    """The keys of the words' line that draw ink: all but a comma that is a space."""
+    spaced = not language['strings']['comma'].strip()
+    return DIGIT_KEYS + ([] if spaced else ['comma'])
+
+
 def draw_words(language, ruler):
-    """{key: svg} of the digit words and the comma, sized to fit one line of the band."""
-    keys = DIGIT_KEYS + ['comma']
+    """{key: svg} of the digit words and the comma, sized to fit one line of the band.
+
+    A comma that is a space (Thai sets its words apart so) is a picture as
+    wide as a space of the words' size, with nothing on it."""
+    keys = inked_word_keys(language)
     texts = [language['strings'][key] for key in keys]
     paint = OUTLINE.format(ink=INK)
     size = WORD_SIZE
+
+    def comma_width(boxes):
+        if 'comma' not in keys:
+            return round(size * SPACE_WIDTH)
+        return boxes[-1][1] - boxes[-1][0] + 2 * COMMA_MARGIN
+
     boxes = ruler.measure(language, [(text, size, paint) for text in texts])
-    widths = [right - left + 2 * WORD_MARGIN for left, right, _, _ in boxes[:-1]]
-    comma_width = boxes[-1][1] - boxes[-1][0] + 2 * COMMA_MARGIN
-    line = 3 * max(widths) + 2 * (comma_width - COMMA_TUCK + SPACE_AFTER_COMMA)
+    widths = [right - left + 2 * WORD_MARGIN for left, right, _, _ in boxes[:len(DIGIT_KEYS)]]
+    line = 3 * max(widths) + 2 * (comma_width(boxes) - COMMA_TUCK + SPACE_AFTER_COMMA)
     up, down = max(box[2] for box in boxes), max(box[3] for box in boxes)
     scale = min(1, LINE_ROOM / line, (WORD_HEIGHT - 2 * EDGE) / (up + down))
     if scale < 1:
@@ -236,6 +260,8 @@ def draw_words(language, ruler):
         margin = COMMA_MARGIN if key == 'comma' else WORD_MARGIN
         width = right - left + 2 * margin
         pictures[key] = svg(width, WORD_HEIGHT, text_element(language, text, margin - left, baseline, size, paint))
+    if 'comma' not in keys:
+        pictures['comma'] = svg(comma_width(boxes), WORD_HEIGHT, '')
     return pictures
 
 
@@ -250,6 +276,10 @@ def draw_heading(language, ruler):
     narrowed = [key for key in keys if boxes[key][1] - boxes[key][0] > room]
     for key in narrowed:
         sizes[key] = round(sizes[key] * room / (boxes[key][1] - boxes[key][0]) - 0.05, 1)
+        if sizes[key] < HEADING_LEAST_SIZES[key]:
+            raise TableError(f'{key} of {language["code"]}, "{language["strings"][key]}", is too long for the '
+                             f'gate\'s heading: it would be set at {sizes[key]:g} px, less than '
+                             f'{HEADING_LEAST_SIZES[key]}; say it shorter')
     if narrowed:
         boxes = dict(zip(keys, ruler.measure(language, [(language['strings'][key], sizes[key], paints[key])
                                                          for key in keys])))
@@ -276,7 +306,7 @@ def draw(table, code, out_dir, rsvg_convert, ffmpeg):
         # Every text at its first size in one sheet; another only for a
         # language that must be set smaller.
         ruler.measure(language, [(language['strings'][key], WORD_SIZE, OUTLINE.format(ink=INK))
-                                 for key in DIGIT_KEYS + ['comma']] +
+                                 for key in inked_word_keys(language)] +
                       [(language['strings'][key], size, f'fill="{HEADING_INKS[key]}"')
                        for key, size in HEADING_SIZES.items()])
         pictures = draw_words(language, ruler)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "bridge/gate_rules.h"
 #include "engine/image.h"
+#include "engine/languages.h"
 #include "run_binary.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -488,6 +490,26 @@ std::vector<int> wordsIn(const std::string& dump, const std::string& pictureSuff
     return digits;
 }
 
+// A sprite's box in a scene dump, in design units: {x, y, width, height}.
+std::array<float, 4> boxIn(const std::string& dump, const std::string& name) {
+    std::string escaped;
+    for (char c : name) escaped += c == '[' || c == ']' ? std::string("\\") + c : std::string(1, c);
+    const std::regex box("\"name\": \"" + escaped +
+                         "\", \"class\": \"Sprite\", \"picture\": \"[^\"]*\", \"box\": "
+                         "\\[([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\]");
+    std::smatch found;
+    if (!std::regex_search(dump, found, box)) return {};
+    return {std::stof(found[1]), std::stof(found[2]), std::stof(found[3]), std::stof(found[4])};
+}
+
+bool holds(const std::array<float, 4>& outer, const std::array<float, 4>& inner) {
+    return inner[2] > 0 && inner[0] >= outer[0] && inner[1] >= outer[1] &&
+           inner[0] + inner[2] <= outer[0] + outer[2] && inner[1] + inner[3] <= outer[1] + outer[3];
+}
+
+// Every language of the table: the gate shows its pictures, its words read
+// in its direction and all within the card on the widest screen, and plays
+// and traces as in English.
 TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
     const std::string options = " --headless --gate --seed 5 --size 768x1024 --trace --replay ";
     const ReplayToShare toShare("");
@@ -498,10 +520,14 @@ TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
     const BinaryRun inEnglish = runPedimora("--until 103" + options + answered.path());
     ASSERT_EQ(inEnglish.exitCode, 0) << inEnglish.err;
     ASSERT_EQ(events(inEnglish.out, {"bridge openLink"}).size(), 1u) << "the answer passes";
-    for (const std::string code : {"ar", "hi", "ja", "zh-Hans"}) {
+    const std::string wide = std::regex_replace(options, std::regex("768x1024"), "2048x1536");
+    for (const engine::Language& language : engine::knownLanguages()) {
+        if (&language == &engine::english()) continue;
+        const std::string code = language.code;
         SCOPED_TRACE(code);
+        // Shown on the widest screen, where the card is largest.
         const BinaryRun shown =
-            runPedimora("--lang " + code + " --until 101.6 --dump-scene 101.5" + options + toShare.path());
+            runPedimora("--lang " + code + " --until 101.6 --dump-scene 101.5" + wide + toShare.path());
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
         EXPECT_EQ(wordsIn(shown.out, "." + code), gate.words) << shown.out;
         EXPECT_NE(
@@ -509,6 +535,13 @@ TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
                            code + ".png\""),
             std::string::npos);
         EXPECT_TRUE(hasLine(shown.err, "language: " + code)) << shown.err;
+        const std::array<float, 4> first = boxIn(shown.out, "gateWord[0]"),
+                                   last = boxIn(shown.out, "gateWord[2]");
+        EXPECT_EQ(first[0] > last[0], language.rightToLeft) << "the first word on the side its lines start";
+        const std::array<float, 4> card = boxIn(shown.out, "gateCard");
+        for (const char* part :
+             {"gateHeading", "gateWord[0]", "gateComma[0]", "gateWord[1]", "gateComma[1]", "gateWord[2]"})
+            EXPECT_TRUE(holds(card, boxIn(shown.out, part))) << part;
         // The same keys in the same places, and the same trace to the byte.
         const BinaryRun run = runPedimora("--lang " + code + " --until 103" + options + answered.path());
         EXPECT_EQ(run.out, inEnglish.out);

@@ -88,8 +88,8 @@ TEST(BuiltAssets, EachPictureKeepsAllItsDrawingShowsInsideATransparentBorder) {
                 return part.contains({x * scale, y * scale, scale, scale});
             });
         };
-        ASSERT_FALSE(entry->visibleParts.empty());
-
+        // No visible part is a blank picture (the space Thai sets between the
+        // gate's words), every pixel of which is then checked to show nothing.
         for (int y = 0; y < drawn.height; ++y) {
             for (int x = 0; x < drawn.width; ++x) {
                 const bool inside = x >= at.x && x < at.x + at.width && y >= at.y && y < at.y + at.height;

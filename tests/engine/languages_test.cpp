@@ -33,10 +33,18 @@ TEST(MatchLanguage, FindsTheFirstPreferredLanguageThatTheTableServes) {
         {{"pt"}, "pt-BR"},
         {{"zh-CN"}, "zh-Hans"},
         {{"zh-Hans-CN"}, "zh-Hans"},
-        {{"zh-TW"}, "zh-Hans"},  // the digits are written alike
+        {{"zh-TW"}, "zh-Hant"},  // a region that Traditional Chinese serves
+        {{"zh-HK"}, "zh-Hant"},
+        {{"zh-Hant-HK"}, "zh-Hant"},
+        {{"zh-SG"}, "zh-Hans"},  // through "zh"
+        {{"zh"}, "zh-Hans"},
+        {{"in-ID"}, "id"},  // old codes, as Java and older Android give them
+        {{"iw"}, "he"},
+        {{"no-NO"}, "nb"},
+        {{"nn"}, "nb"},
         {{"ar-EG"}, "ar"},
         {{"sr-RS", "ru-RU", "en-US"}, "ru"},  // the first that is served, not the first listed
-        {{"nb-NO", "nl-BE", "de"}, "nl"},
+        {{"xx-YY", "nl-BE", "de"}, "nl"},
         {{"p"}, nullptr},  // a subtag is matched whole
         {{"C"}, nullptr},
         {{"sr", "xx-YY"}, nullptr},
@@ -83,16 +91,20 @@ TEST_F(SettledLanguage, IsForcedByItsCodeOrElseChosenOrElseEnglishAndLoggedButNo
     EXPECT_TRUE(trace.empty()) << trace.front();
 }
 
-TEST(KnownLanguages, AreTheSixteenAskedForEachWithPicturesOfItsOwn) {
-    std::set<std::string> codes, suffixes;
+// Whatever the table holds: each language is chosen by its code, by its
+// code with a region, and by every tag it serves, and has pictures of its
+// own; English, the source, keeps the plain names.
+TEST(KnownLanguages, AreEachChosenByTheirCodeAndTheTagsTheyServeWithPicturesOfTheirOwn) {
+    std::set<std::string> suffixes;
     for (const Language& language : engine::knownLanguages()) {
-        codes.insert(language.code);
+        const std::string code = language.code;
         suffixes.insert(language.pictureSuffix);
-        EXPECT_EQ(language.rightToLeft, std::string(language.code) == "ar") << language.code;
+        EXPECT_EQ(engine::findLanguage(code), &language) << code;
+        std::vector<std::string> tags{code, code + "-ZZ"};
+        tags.insert(tags.end(), language.serves.begin(), language.serves.end());
+        for (const std::string& tag : tags) EXPECT_EQ(engine::matchLanguage({tag}), &language) << tag;
     }
-    EXPECT_EQ(codes, (std::set<std::string>{"en", "es", "pt-BR", "fr", "de", "it", "nl", "pl", "tr", "ru",
-                                            "ar", "hi", "id", "ja", "ko", "zh-Hans"}));
-    EXPECT_EQ(suffixes.size(), codes.size());
+    EXPECT_EQ(suffixes.size(), engine::knownLanguages().size());
     EXPECT_STREQ(engine::english().pictureSuffix, "");
     EXPECT_STREQ(engine::findLanguage("ZH-hans")->code, "zh-Hans");
     EXPECT_EQ(engine::findLanguage("zh"), nullptr) << "--lang takes a code of the table, not a tag it serves";

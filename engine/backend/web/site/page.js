@@ -42,7 +42,7 @@
   if (!packs) {
     // Without packs.js there is no table of words either.
     const named = document.querySelector('script[src^="packs."]').getAttribute('src');
-    showProblem(`the game could not be loaded: ${named} did not arrive`);
+    showProblem(`The game could not be loaded: ${named} did not arrive`);
     return;
   }
   // The page speaks the player's language (packs.js chose it), as the gate does.

@@ -1,8 +1,8 @@
 // every-engine.mjs - the site tests that every browser engine runs
 // (engines.mjs), each file on-<engine>.test.mjs calling siteTestsOn(): the
 // launch and whole games against the native game's traces, pictures
-// against its renderer's, a player's real gesture, held sound, the store,
-// offline, the parental gate and every built sound.
+// against its renderer's, the browser's language, a player's real gesture,
+// held sound, the store, offline, the parental gate and every built sound.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
@@ -127,6 +127,29 @@ export function siteTestsOn(name) {
                 }
             });
     }
+
+    // The page chooses the language from the browser's own as the program
+    // does (engine/languages.h): a region Traditional Chinese serves, a
+    // language read from the right, and Norwegian's written forms.
+    engineTest(offers, 'the page and the game choose the browser\'s language as the program does',
+        {needs: ['locale']}, async () => {
+            for (const [locale, chosen] of [['zh-TW', 'zh-Hant'], ['he-IL', 'he'], ['nn-NO', 'nb']]) {
+                const engine = await launchEngine(name, {locale});
+                try {
+                    const tab = await openGame('headless=1&until=0.1', {waitFor: null, engine});
+                    assert.equal(await waitForExit(tab), 0);
+                    const seen = await tab.evaluate(() => ({
+                        page: window.pedimoraPacks.language.code,
+                        game: window.pedimora.log.find((line) => line.startsWith('language: ')),
+                    }));
+                    assert.equal(seen.page, chosen, locale);
+                    assert.equal(seen.game, `language: ${chosen}`, locale);
+                    await tab.close();
+                } finally {
+                    await engine.close();
+                }
+            }
+        });
 
     // Touches where the engine sends the user's own, otherwise the mouse.
     engineTest(offers, 'a real gesture plays through the home screen to the first treated spot', {}, async () => {

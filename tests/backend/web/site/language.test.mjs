@@ -12,7 +12,8 @@ import {readFileSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {
-    launchBrowser, openGame, phone, replaysDir, runNative, serveSite, temporaryFolder, waitForExit, withoutWaits,
+    launchBrowser, openGame, phone, replaysDir, runNative, serveSite, siteTable, temporaryFolder, waitForExit,
+    withoutWaits,
 } from './harness.mjs';
 
 const work = temporaryFolder('language');
@@ -91,16 +92,24 @@ test('?lang= in the address chooses the language over the browser\'s', async () 
     assert.deepEqual(seen.packs.filter((pack) => pack.startsWith('words-')), ['words-ar']);
     assert.deepEqual(seen.wordPacks, ['words-ar']);
     assert.ok(seen.log.includes('language: ar'), seen.log.join('\n'));
-    assert.equal(seen.start, 'المس للبدء');
+    assert.equal(seen.start, 'اضغط للبدء');
     assert.equal(seen.problemDir, 'rtl');
     for (const picture of gatePictures(seen.output)) assert.match(picture, /\.ar\.png$/);
 });
 
 // The page (packs.js) chooses the language from the browser's list, and
-// the game shows the one it chose.
+// the game shows the one it chose: for every language of the table, by its
+// code, its code with a region and each tag it serves, as the program's own
+// lookup does (tests/engine/languages_test.cpp), and for tags it serves
+// through another.
 test('the page and the game choose the same language from the browser\'s', async () => {
-    for (const [locale, chosen] of [['pt-PT', 'pt-BR'], ['zh-TW', 'zh-Hans'], ['zh-CN', 'zh-Hans'], ['de-CH', 'de'],
-        ['hi-IN', 'hi'], ['sr-RS', 'en']]) {
+    // A region (ZZ, unknown) after a code that names none: the browser takes no second.
+    const withRegion = (code) => (/-([A-Z]{2}|\d{3})$/.test(code) ? [] : [`${code}-ZZ`]);
+    const cases = siteTable().languages.flatMap((language) =>
+        [language.code, ...withRegion(language.code), ...language.serves].map((locale) => [locale, language.code]));
+    cases.push(['pt-PT', 'pt-BR'], ['zh-CN', 'zh-Hans'], ['zh-SG', 'zh-Hans'], ['de-CH', 'de'], ['in-ID', 'id'],
+        ['nn-NO', 'nb'], ['sr-RS', 'en']);
+    const choose = async ([locale, chosen]) => {
         const context = await browser.newContext({...phone, locale});
         const page = await openGame(context, server.url, {}, {waitFor: null, search: 'headless=1&until=0.1'});
         assert.equal(await waitForExit(page), 0);
@@ -108,8 +117,10 @@ test('the page and the game choose the same language from the browser\'s', async
             page: window.pedimoraPacks.language.code,
             game: window.pedimora.log.find((line) => line.startsWith('language: ')),
         }));
+        await context.close();
         assert.equal(seen.page, chosen, locale);
         assert.match(seen.game, new RegExp(`^language: ${chosen}\\b`), locale);
-        await context.close();
-    }
+    };
+    // A few pages at a time: each runs the program a moment.
+    for (let next = 0; next < cases.length; next += 4) await Promise.all(cases.slice(next, next + 4).map(choose));
 });

@@ -28,7 +28,7 @@ for (const {file, programStops = false} of files) {
         const page = await openGame(context, site.server.url, {}, {waitFor: null});
         await page.waitForFunction(() => !document.getElementById('problem').hidden, null, {timeout: 30_000});
         const told = await page.evaluate(() => document.getElementById('problem').textContent);
-        assert.equal(told, `the game could not be loaded: ${file}${file.endsWith('.wasm') ? ': Failed to fetch' : ' did not arrive'}`);
+        assert.equal(told, `The game could not be loaded: ${file}${file.endsWith('.wasm') ? ': Failed to fetch' : ' did not arrive'}`);
         await page.waitForTimeout(500);
         assert.deepEqual(page.problems.filter((problem) => !(programStops && /Aborted/.test(problem))), []);
         await context.close();
