@@ -223,14 +223,22 @@ void touchStageButtons(S* s, const engine::Touch* touch) {
     if (S::hits(s->tailorButton, touch)) tapTailorButton(s);
 }
 
-// The pick of the enabled tool k: the touch in tray k's space inside the
-// tool's box, and the tool not held already. Returns the tool picked, or 0.
+// A touch on tray tool k: inside the tool's box in its tray's space, where
+// the tray is now. A tool that is not shown (the ice pack between its
+// spots, a tool in use whose picture in the hand stands in for it) takes
+// no touch: nothing is there to pick up.
+template <class S>
+bool touchesTrayTool(const S* s, int k, const engine::Touch* touch) {
+    if (!s->toolSprite[k]->isVisible() || !s->tray[k]->isVisible()) return false;
+    return s->toolSprite[k]->boundingBox().containsPoint(s->tray[k]->convertToNodeSpace(touch->location()));
+}
+
+// The pick of the enabled tool k: a touch on it, and the tool not held
+// already. Returns the tool picked, or 0.
 template <class S, int N>
 int pickEnabledTool(S* s, const engine::Touch* touch, const Tool (&tools)[N]) {
     const int k = s->toolNo;
-    if (k < 1 || k >= N || s->toolDrag[k]) return 0;
-    const engine::Vec2 inTray = s->tray[k]->convertToNodeSpace(touch->location());
-    if (!s->toolSprite[k]->boundingBox().containsPoint(inTray)) return 0;
+    if (k < 1 || k >= N || s->toolDrag[k] || !touchesTrayTool(s, k, touch)) return 0;
     s->TapSound();
     s->toolDrag[k] = true;
     if (tools[k].workingAngle != 0) s->toolSprite[k]->setRotation(tools[k].workingAngle);

@@ -222,6 +222,27 @@ TEST_P(Stage1, LeavingMidRubStopsTheLoopingSound) {
     EXPECT_EQ(game.countTraced("replace LevelScreen fade 1.0"), 1);
 }
 
+// After its first spot the ice pack is hidden for 1.5 s where it iced; a
+// touch there finds nothing to pick up, and no click.
+TEST_P(Stage1, TheHiddenIcePackCannotBePickedUp) {
+    stage->toolNo = 2;
+    pick(2);
+    rub(2, 2, 1);
+    lift();
+    ASSERT_FALSE(stage->toolSprite[2]->isVisible());
+    const int clicks = game.audio().countEffects("click.mp3");
+    pick(2);
+    EXPECT_FALSE(stage->toolDrag[2]);
+    EXPECT_FALSE(stage->hintSprite->isVisible());
+    EXPECT_EQ(game.audio().countEffects("click.mp3"), clicks);
+    rub(2, 3, 1);
+    EXPECT_EQ(stage->iceCount, 1);
+    lift();
+    game.step(2.1);  // shown again, back on its tray
+    pick(2);
+    EXPECT_TRUE(stage->toolDrag[2]);
+}
+
 TEST_P(Stage1, ToolsOutOfTurnDoNothing) {
     stage->toolNo = 2;  // the injection is finished
     pick(1);
