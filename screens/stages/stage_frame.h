@@ -28,6 +28,7 @@
 #include "screens/common/navigation.h"
 #include "screens/common/sound_effects.h"
 #include "screens/common/tailor_button.h"
+#include "screens/stages/rubbing.h"
 #include "screens/stages/stage_members.h"
 #include "screens/stages/tool_table.h"
 
@@ -318,17 +319,6 @@ template <class S>
 void burstAfter(S* s, double wait, engine::Vec2 spot) {
     using namespace engine;
     s->runAction(sequence(delay(wait), callback([s, spot] { burstNow(s, spot); })));
-}
-
-// A rubbing tool's move over its spot: a spot at the tool's opacity floor
-// or under is finished, else it loses the tool's step of opacity, never going
-// below 0 (a step that does not divide the opacity still ends the spot).
-// Returns whether this move finishes the spot.
-inline bool rubFinishes(engine::Sprite* spot, const Tool& tool) {
-    const int opacity = spot->opacity();
-    if (opacity <= tool.opacityFloor) return true;
-    spot->setOpacity(static_cast<std::uint8_t>(std::max(opacity - tool.opacityStep, 0)));
-    return false;
 }
 
 // The tool goes back to its tray: turned to its resting angle at once, then
