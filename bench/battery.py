@@ -48,7 +48,7 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REPLAYS = os.path.join(SOURCE, "tests", "replays")
 WHOLE_GAMES = ["whole_game_leg1", "whole_game_leg2", "whole_game_leg3", "whole_game_leg3_home",
                "whole_game_leg4"]
-GAME_SECONDS = 104
+GAME_SECONDS = 107
 SCREEN = "1600x2100x24"  # room for a 1536x2048 window
 STAGES = ["Level_1", "Level_2", "Level_3", "ShowScreen"]
 STATS = re.compile(r"stats (\S+)-(\S+) (\S+) ticks (\d+) frames (\d+) drawn (\d+) calls (\S+) triangles (\S+) "

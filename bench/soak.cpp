@@ -40,8 +40,8 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr long kFramesPerHour = 3600L * kFramesPerSecond;
-// The replay's last touch is at 102 s and home is back at 103.3 s.
-constexpr long kFramesPerCycle = 105L * kFramesPerSecond;
+// The replay's last touch is at 105 s and home is back at 106.3 s.
+constexpr long kFramesPerCycle = 108L * kFramesPerSecond;
 constexpr double kAllowedGrowth = 1e6;  // bytes
 
 // A replay event and the frame before whose tick a replay player hands it

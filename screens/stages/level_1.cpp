@@ -97,16 +97,18 @@ void Level_1::levelcomplete(float) { stage::celebrate(this); }
 bool Level_1::onTouchBegan(Touch* touch, TouchEvent*) {
     stage::touchStageButtons(this, touch);
     stage::pickEnabledTool(this, touch, kTools);
+    rubClock.touchBegan();
     return true;
 }
 
 void Level_1::onTouchMoved(Touch* touch, TouchEvent*) {
     logTouchPoint(touch);
+    const int rubbed = rubClock.framesOfMove(Director::current()->time());
     if (toolDrag[1]) moveInjection(touch);
     if (toolDrag[2]) moveIce(touch);
-    if (toolDrag[3]) moveCotton(touch);
-    if (toolDrag[4]) movePlucker(touch);
-    if (toolDrag[5]) moveShower(touch);
+    if (toolDrag[3]) moveCotton(touch, rubbed);
+    if (toolDrag[4]) movePlucker(touch, rubbed);
+    if (toolDrag[5]) moveShower(touch, rubbed);
 }
 
 // The injection: one touch on spot 1 is enough.
@@ -161,15 +163,15 @@ void Level_1::iceSpot(const stage::Treated& treated, Sprite* icePack) {
     stage::burstAfter(this, 1.6, treated.burst);
 }
 
-// The cotton rubs spot 4 away at its opacity step a move, to its floor.
-void Level_1::moveCotton(const Touch* touch) {
+// The cotton rubs spot 4 away at its opacity step a frame, to its floor.
+void Level_1::moveCotton(const Touch* touch, int rubbedFrames) {
     const stage::Tool& cotton = kTools[3];
     const int n = cotton.treats[0].spot;
     stage::dragTool(this, 3, touch, kTools);
     if (!stage::probeHits(this, spotTarget[n])) return;
     hintSprite->setVisible(false);
     startLoopSound(cotton.loopSound);
-    if (!stage::rubFinishes(legDust[n], cotton)) return;
+    if (!stage::rubFinishes(legDust[n], cotton, rubbedFrames)) return;
     toolNo = -3;
     toolDrag[3] = false;
     stopLoopSound();
@@ -181,15 +183,15 @@ void Level_1::moveCotton(const Touch* touch) {
     stage::handOver(this, 3, cotton.handOver);
 }
 
-// The plucker pulls spot 5 out at its opacity step a move, once it is down
-// to its floor: it leaves the leg still partly there.
-void Level_1::movePlucker(const Touch* touch) {
+// The plucker wears spot 5 down at its opacity step a frame and pulls it
+// out once it is down to its floor: it leaves the leg still partly there.
+void Level_1::movePlucker(const Touch* touch, int rubbedFrames) {
     const stage::Tool& plucker = kTools[4];
     const int n = plucker.treats[0].spot;
     stage::dragTool(this, 4, touch, kTools);
     if (!stage::probeHits(this, spotTarget[n])) return;
     hintSprite->setVisible(false);
-    if (!stage::rubFinishes(legDust[n], plucker)) return;
+    if (!stage::rubFinishes(legDust[n], plucker, rubbedFrames)) return;
     toolNo = -4;
     toolDrag[4] = false;
     stage::park(this, spotTarget[n]);
@@ -202,9 +204,9 @@ void Level_1::movePlucker(const Touch* touch) {
 }
 
 // The shower hangs from the finger and washes spots 6 and 7 at its opacity
-// step a move each; its spray sounds from the first move, at a fifth of the
-// volume.
-void Level_1::moveShower(const Touch* touch) {
+// step a frame each; its spray sounds from the first move, at a fifth of
+// the volume.
+void Level_1::moveShower(const Touch* touch, int rubbedFrames) {
     const stage::Tool& shower = kTools[5];
     stage::placeProbe(this, touch, shower.probeOffset);
     toolSprite[5]->setVisible(false);
@@ -214,14 +216,15 @@ void Level_1::moveShower(const Touch* touch) {
         Director::current()->audio().setEffectsVolume(0.2f);
     }
     for (int i = 0; i < shower.spotCount(); ++i)
-        if (stage::probeHits(this, spotTarget[shower.treats[i].spot])) showerSpot(shower.treats[i]);
+        if (stage::probeHits(this, spotTarget[shower.treats[i].spot]))
+            showerSpot(shower.treats[i], rubbedFrames);
     if (showerCount == shower.spotCount()) completeStage();
 }
 
-void Level_1::showerSpot(const stage::Treated& treated) {
+void Level_1::showerSpot(const stage::Treated& treated, int rubbedFrames) {
     const int n = treated.spot;
     hintSprite->setVisible(false);
-    if (!stage::rubFinishes(legDust[n], kTools[5])) return;
+    if (!stage::rubFinishes(legDust[n], kTools[5], rubbedFrames)) return;
     toolDrag[5] = false;
     toolSprite[5]->setVisible(true);
     stage::park(this, useShower);

@@ -19,6 +19,7 @@
 #include "engine/sprite.h"
 #include "screens/common/screen.h"
 #include "screens/common/tailor_button.h"
+#include "screens/stages/rubbing.h"
 #include "screens/stages/stage_members.h"
 #include "screens/stages/tool_table.h"
 
@@ -55,6 +56,7 @@ public:
     int loopSoundOn = 0;  // 1 while "nepkin_move.mp3" or "sparysound.mp3" loops
     engine::SoundId loopSoundId = 0;
     engine::ParticleSystem* levelCompleteParticle = nullptr;
+    stage::RubClock rubClock;  // how long each move of the cotton, plucker or shower rubs
 
     static std::unique_ptr<Level_1> create();
     // The name of its scene, in traces and in the browser's packs of files.
@@ -82,11 +84,11 @@ private:
     void addToolsInUse();
     void moveInjection(const engine::Touch* touch);
     void moveIce(const engine::Touch* touch);
-    void moveCotton(const engine::Touch* touch);
-    void movePlucker(const engine::Touch* touch);
-    void moveShower(const engine::Touch* touch);
+    void moveCotton(const engine::Touch* touch, int rubbedFrames);
+    void movePlucker(const engine::Touch* touch, int rubbedFrames);
+    void moveShower(const engine::Touch* touch, int rubbedFrames);
     void iceSpot(const stage::Treated& treated, engine::Sprite* icePack);
-    void showerSpot(const stage::Treated& treated);
+    void showerSpot(const stage::Treated& treated, int rubbedFrames);
     void completeStage();
     void startLoopSound(const char* file);
     void stopLoopSound();

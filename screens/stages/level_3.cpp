@@ -21,11 +21,6 @@ using stage::level3::kShowerHome;
 using stage::level3::kShowerWater;
 using stage::level3::kTools;
 
-// A tray tool is touched where its tray is now: the test runs in the tray's space.
-bool touchesTool(const Level_3* s, int k, const Touch* touch) {
-    return s->toolSprite[k]->boundingBox().containsPoint(s->tray[k]->convertToNodeSpace(touch->location()));
-}
-
 }  // namespace
 
 std::unique_ptr<Level_3> Level_3::create() { return createScreen<Level_3>(); }
@@ -116,7 +111,7 @@ bool Level_3::onTouchBegan(Touch* touch, TouchEvent*) {
 }
 
 void Level_3::tapXRay(const Touch* touch) {
-    if (!touchesTool(this, 1, touch) || toolDrag[1]) return;
+    if (!stage::touchesTrayTool(this, 1, touch) || toolDrag[1]) return;
     TapSound();
     toolDrag[1] = true;  // the x-ray works once
     lightSprite->setOpacity(255);
@@ -134,7 +129,7 @@ void Level_3::tapXRay(const Touch* touch) {
 // Once the stage is complete the tool is not taken up again, though its
 // tray is still on screen for a moment: the celebration runs once.
 void Level_3::pickWipingTool(const Touch* touch) {
-    if (showerState == 100 || !touchesTool(this, 2, touch) || toolDrag[3]) return;
+    if (showerState == 100 || !stage::touchesTrayTool(this, 2, touch) || toolDrag[3]) return;
     TapSound();
     toolDrag[3] = true;
     toolSprite[2]->setRotation(kTools[2].workingAngle);

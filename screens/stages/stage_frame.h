@@ -30,6 +30,7 @@
 #include "screens/common/navigation.h"
 #include "screens/common/sound_effects.h"
 #include "screens/common/tailor_button.h"
+#include "screens/stages/rubbing.h"
 #include "screens/stages/stage_members.h"
 #include "screens/stages/tool_table.h"
 
@@ -226,14 +227,22 @@ void touchStageButtons(S* s, const engine::Touch* touch) {
     if (S::hits(s->tailorButton, touch)) tapTailorButton(s);
 }
 
-// The pick of the enabled tool k: the touch in tray k's space inside the
-// tool's box, and the tool not held already. Returns the tool picked, or 0.
+// A touch on tray tool k: inside the tool's box in its tray's space, where
+// the tray is now. A tool that is not shown (the ice pack between its
+// spots, a tool in use whose picture in the hand stands in for it) takes
+// no touch: nothing is there to pick up.
+template <class S>
+bool touchesTrayTool(const S* s, int k, const engine::Touch* touch) {
+    if (!s->toolSprite[k]->isVisible() || !s->tray[k]->isVisible()) return false;
+    return s->toolSprite[k]->boundingBox().containsPoint(s->tray[k]->convertToNodeSpace(touch->location()));
+}
+
+// The pick of the enabled tool k: a touch on it, and the tool not held
+// already. Returns the tool picked, or 0.
 template <class S, int N>
 int pickEnabledTool(S* s, const engine::Touch* touch, const Tool (&tools)[N]) {
     const int k = s->toolNo;
-    if (k < 1 || k >= N || s->toolDrag[k]) return 0;
-    const engine::Vec2 inTray = s->tray[k]->convertToNodeSpace(touch->location());
-    if (!s->toolSprite[k]->boundingBox().containsPoint(inTray)) return 0;
+    if (k < 1 || k >= N || s->toolDrag[k] || !touchesTrayTool(s, k, touch)) return 0;
     s->TapSound();
     s->toolDrag[k] = true;
     if (tools[k].workingAngle != 0) s->toolSprite[k]->setRotation(tools[k].workingAngle);
@@ -313,17 +322,6 @@ template <class S>
 void burstAfter(S* s, double wait, engine::Vec2 spot) {
     using namespace engine;
     s->runAction(sequence(delay(wait), callback([s, spot] { burstNow(s, spot); })));
-}
-
-// A rubbing tool's move over its spot: a spot at the tool's opacity floor
-// or under is finished, else it loses the tool's step of opacity, never going
-// below 0 (a step that does not divide the opacity still ends the spot).
-// Returns whether this move finishes the spot.
-inline bool rubFinishes(engine::Sprite* spot, const Tool& tool) {
-    const int opacity = spot->opacity();
-    if (opacity <= tool.opacityFloor) return true;
-    spot->setOpacity(static_cast<std::uint8_t>(std::max(opacity - tool.opacityStep, 0)));
-    return false;
 }
 
 // The tool goes back to its tray: turned to its resting angle at once, then

@@ -43,9 +43,10 @@ struct Treated {
 // What a tool does to the spots it works on.
 struct Treatment {
     Treated treats[3] = {};  // in the order the stage tests them
-    // A rubbing tool's move over its spot lowers the spot's opacity by the
-    // step, never below 0, and the first move that finds it at the floor or
-    // under finishes the spot; 0 = the tool works at a touch.
+    // A rubbing tool's moves over its spot lower the spot's opacity by the
+    // step for every 1/60 s of rubbing (rubbing.h), never below 0, and the
+    // first move that finds it at the floor or under finishes the spot; 0 =
+    // the tool works at a touch.
     int opacityStep = 0;
     int opacityFloor = 0;
     const char* loopSound = nullptr;  // loops while it works a spot, from its first move there

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 const std::string kAssets = PEDIMORA_ASSET_DIR;
 const std::string kDrawn = PEDIMORA_DRAWN_PICTURE_DIR;
 const std::string kFullColour = PEDIMORA_FULL_COLOUR_PICTURE_DIR;
-const std::string kWholeGame = "--headless --size 768x1024 --until 104 --trace --replay " PEDIMORA_SOURCE_DIR
+const std::string kWholeGame = "--headless --size 768x1024 --until 107 --trace --replay " PEDIMORA_SOURCE_DIR
                                "/tests/replays/whole_game_leg3.replay";
 
 // The built asset folder as links to its files, the one given left out.
@@ -90,9 +90,9 @@ void linkWholeDrawings(const TemporaryFolder& folder, const std::string& drawing
 // built assets and from the folder: each pair compared by `compare`.
 template <class Compare>
 void compareFrames(const TemporaryFolder& folder, const char* size, Compare compare) {
-    const std::vector<const char*> times = {"5", "30", "42", "60", "85", "101.6"};
+    const std::vector<const char*> times = {"5", "30", "45", "63", "88", "104.6"};
     TemporaryFolder shots;
-    std::string arguments = std::string("--headless --until 102 --size ") + size + " --replay " +
+    std::string arguments = std::string("--headless --until 105 --size ") + size + " --replay " +
                             PEDIMORA_SOURCE_DIR + "/tests/replays/whole_game_leg3.replay";
     std::string builtArguments = arguments, folderArguments = arguments;
     for (const char* time : times) {

@@ -119,7 +119,7 @@ TEST(PedimoraBinary, ReplayIntoStageOneEnablesAndMovesTheInjectionThenLeaves) {
 }
 
 TEST(PedimoraBinary, StageOnePlaysThroughToTheNextStage) {
-    const BinaryRun run = runPedimora("--headless --until 43 --size 768x1024 --trace --replay " + kReplays +
+    const BinaryRun run = runPedimora("--headless --until 46 --size 768x1024 --trace --replay " + kReplays +
                                       "whole_game_leg1.replay");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* line : {
@@ -128,16 +128,16 @@ TEST(PedimoraBinary, StageOnePlaysThroughToTheNextStage) {
              "16.100 log Tool No :2",
              "23.100 log Tool No :3",
              "23.600 effect nepkin_move.mp3 14 1",
-             "24.633 effect-stop 14",
-             "27.233 log Tool No :4",
-             "31.450 log Tool No :5",
+             "24.450 effect-stop 14",
+             "27.050 log Tool No :4",
+             "31.267 log Tool No :5",
              "31.900 effect sparysound.mp3 19 1",
              "31.900 effects-volume 0.2",
-             "34.450 effect-stop 19",
-             "34.450 effects-volume 1",
-             "39.550 effect magic-chime.mp3 24 0",
-             "41.000 bridge showFullScreenAd",
-             "41.300 replace Level_2 move-in-bottom 1.0",
+             "36.150 effect-stop 19",
+             "36.150 effects-volume 1",
+             "42.550 effect magic-chime.mp3 24 0",
+             "44.000 bridge showFullScreenAd",
+             "44.300 replace Level_2 move-in-bottom 1.0",
          })
         EXPECT_TRUE(hasLine(run.out, line)) << line << "\n" << run.out;
 }
@@ -179,7 +179,7 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtEverySize) {
         for (const char* size : {"768x1024", "600x800", "1080x1920", "1536x2048"}) {
             SCOPED_TRACE(std::string(game.replay) + " at " + size);
             const BinaryRun run = runPedimora(std::string("--headless --size ") + size +
-                                              " --until 104 --trace --replay " + kReplays + game.replay);
+                                              " --until 107 --trace --replay " + kReplays + game.replay);
             ASSERT_EQ(run.exitCode, 0) << run.err;
             const std::vector<std::string> scenes = {"scene HelloWorld",
                                                      "scene LevelScreen",
@@ -217,7 +217,7 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtEverySize) {
 TEST(PedimoraBinary, ARecordedRunReplaysTheSameTraceAtItsSizeAndAnother) {
     char recording[] = "/tmp/pedimora-recording-XXXXXX";
     close(mkstemp(recording));
-    const std::string play = " --headless --until 104 --trace --replay ";
+    const std::string play = " --headless --until 107 --trace --replay ";
     const BinaryRun recorded = runPedimora("--size 768x1024 --record " + std::string(recording) + play +
                                            kReplays + "whole_game_leg2.replay");
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
@@ -308,7 +308,7 @@ TEST(PedimoraBinary, SceneDumpsComeEveryPeriodAndAtMostOnceAFrame) {
     EXPECT_EQ(runPedimora("--headless --until 1 --dump-scene-every 0").exitCode, 2);
 }
 
-// Leg 3's whole game up to the result screen's share tap at 101 s, then
+// Leg 3's whole game up to the result screen's share tap at 104 s, then
 // `more` replay lines, in a file that lives as long as the object.
 class ReplayToShare {
 public:
@@ -317,7 +317,7 @@ public:
         std::ifstream game(kReplays + "whole_game_leg3.replay");
         std::ofstream out(path_);
         for (std::string line; std::getline(game, line);)
-            if (line.rfind("102.", 0) != 0) out << line << "\n";  // not the level button's tap after it
+            if (line.rfind("105.", 0) != 0) out << line << "\n";  // not the level button's tap after it
         out << more;
     }
     ~ReplayToShare() { std::remove(path_); }
@@ -348,10 +348,10 @@ GateInDump readGate(const std::string& dump) {
     return gate;
 }
 
-// Taps on the keys, from 101.7 s on, 0.2 s apart.
+// Taps on the keys, from 104.7 s on, 0.2 s apart.
 std::string tapsOn(const GateInDump& gate, const std::vector<int>& digits) {
     std::string lines;
-    double time = 101.7;
+    double time = 104.7;
     for (int digit : digits) {
         const auto [x, y] = gate.keys.at(digit);
         char tap[96];
@@ -376,7 +376,7 @@ TEST(PedimoraBinary, WithGateAHeadlessShareAsksANumberFromTheSeedAndTracesThePag
         SCOPED_TRACE(size);
         const ReplayToShare toShare("");
         const BinaryRun shown = runPedimora(std::string("--size ") + size +
-                                            " --until 101.6 --dump-scene 101.5" + options + toShare.path());
+                                            " --until 104.6 --dump-scene 104.5" + options + toShare.path());
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
         const GateInDump gate = readGate(shown.out);
         EXPECT_EQ(gate.words, asked);
@@ -384,10 +384,10 @@ TEST(PedimoraBinary, WithGateAHeadlessShareAsksANumberFromTheSeedAndTracesThePag
 
         const ReplayToShare answered(tapsOn(gate, gate.words));
         const BinaryRun run =
-            runPedimora(std::string("--size ") + size + " --until 103" + options + answered.path());
+            runPedimora(std::string("--size ") + size + " --until 106" + options + answered.path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         for (const char* click :
-             {"\n101.700 effect click.mp3 ", "\n101.900 effect click.mp3 ", "\n102.100 effect click.mp3 "})
+             {"\n104.700 effect click.mp3 ", "\n104.900 effect click.mp3 ", "\n105.100 effect click.mp3 "})
             EXPECT_NE(run.out.find(click), std::string::npos) << "a click on every key";
         EXPECT_EQ(events(run.out, {"bridge openLink", "log bridge: the share page"}),
                   (std::vector<std::string>{page, "log bridge: the share page was opened"}));
@@ -398,16 +398,16 @@ TEST(PedimoraBinary, WithGateAHeadlessShareAsksANumberFromTheSeedAndTracesThePag
     wrong[1] = (wrong[1] + 1) % 10;
     const ReplayToShare toShare("");
     const GateInDump gate = readGate(
-        runPedimora("--size 768x1024 --until 101.6 --dump-scene 101.5" + options + toShare.path()).out);
+        runPedimora("--size 768x1024 --until 104.6 --dump-scene 104.5" + options + toShare.path()).out);
     const ReplayToShare answeredWrong(tapsOn(gate, wrong));
-    const BinaryRun wrongRun = runPedimora("--size 768x1024 --until 103" + options + answeredWrong.path());
+    const BinaryRun wrongRun = runPedimora("--size 768x1024 --until 106" + options + answeredWrong.path());
     EXPECT_TRUE(hasLine(wrongRun.out,
-                        "102.100 log bridge: a wrong answer to the parental gate; a new number is asked"))
+                        "105.100 log bridge: a wrong answer to the parental gate; a new number is asked"))
         << wrongRun.out;
     EXPECT_TRUE(events(wrongRun.out, {"bridge openLink"}).empty());
     const ReplayToShare answeredRight(tapsOn(gate, asked));
     const BinaryRun ungated = runPedimora(
-        "--size 768x1024 --until 103 --headless --seed 5 --trace --replay " + answeredRight.path());
+        "--size 768x1024 --until 106 --headless --seed 5 --trace --replay " + answeredRight.path());
     EXPECT_TRUE(events(ungated.out, {"bridge openLink", "log bridge: the parental gate"}).empty())
         << ungated.out;
     EXPECT_EQ(events(ungated.out, {"bridge share "}).size(), 1u);
@@ -423,7 +423,7 @@ TEST(PedimoraBinary, ARecordedAnswerToTheGatePassesAtEverySizeOfItsShape) {
     const ReplayToShare toShare("");
     const auto gateAt = [&](const std::string& size) {
         return readGate(
-            runPedimora("--size " + size + " --until 101.6 --dump-scene 101.5" + options + toShare.path())
+            runPedimora("--size " + size + " --until 104.6 --dump-scene 104.5" + options + toShare.path())
                 .out);
     };
     // Answered at 600x800, 3:4, on the card as it is laid out there, and recorded.
@@ -432,7 +432,7 @@ TEST(PedimoraBinary, ARecordedAnswerToTheGatePassesAtEverySizeOfItsShape) {
     const ReplayToShare answered(tapsOn(gate, gate.words));
     char recorded[] = "/tmp/pedimora-gate-recording-XXXXXX";
     close(mkstemp(recorded));
-    const BinaryRun recording = runPedimora("--size 600x800 --until 103 --record " + std::string(recorded) +
+    const BinaryRun recording = runPedimora("--size 600x800 --until 106 --record " + std::string(recorded) +
                                             options + answered.path());
     ASSERT_EQ(recording.exitCode, 0) << recording.err;
     ASSERT_EQ(events(recording.out, {page}).size(), 1u) << recording.out;
@@ -451,7 +451,7 @@ TEST(PedimoraBinary, ARecordedAnswerToTheGatePassesAtEverySizeOfItsShape) {
                           std::abs(there.keys.at(digit).second - at.second) < 0.5f;
         EXPECT_EQ(keysInPlace, c.sameShape);
         const BinaryRun run =
-            runPedimora(std::string("--size ") + c.size + " --until 103" + options + recorded);
+            runPedimora(std::string("--size ") + c.size + " --until 106" + options + recorded);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(events(run.out, {page}).size(), c.sameShape ? 1u : 0u) << run.out;
     }
@@ -463,7 +463,7 @@ TEST(PedimoraBinary, ARecordedAnswerToTheGatePassesAtEverySizeOfItsShape) {
 TEST(PedimoraBinary, AStoreLinkCannotForgeATraceLine) {
     setenv("PEDIMORA_STORE_LINK", "https://x/\n101.000 scene Level_3", 1);
     const ReplayToShare toShare("");
-    const BinaryRun run = runPedimora("--headless --until 102 --trace --replay " + toShare.path());
+    const BinaryRun run = runPedimora("--headless --until 105 --trace --replay " + toShare.path());
     unsetenv("PEDIMORA_STORE_LINK");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(hasLine(run.out, "101.000 scene Level_3")) << run.out;
@@ -514,10 +514,10 @@ TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
     const std::string options = " --headless --gate --seed 5 --size 768x1024 --trace --replay ";
     const ReplayToShare toShare("");
     const GateInDump gate =
-        readGate(runPedimora("--until 101.6 --dump-scene 101.5" + options + toShare.path()).out);
+        readGate(runPedimora("--until 104.6 --dump-scene 104.5" + options + toShare.path()).out);
     ASSERT_EQ(gate.words.size(), 3u);
     const ReplayToShare answered(tapsOn(gate, gate.words));
-    const BinaryRun inEnglish = runPedimora("--until 103" + options + answered.path());
+    const BinaryRun inEnglish = runPedimora("--until 106" + options + answered.path());
     ASSERT_EQ(inEnglish.exitCode, 0) << inEnglish.err;
     ASSERT_EQ(events(inEnglish.out, {"bridge openLink"}).size(), 1u) << "the answer passes";
     const std::string wide = std::regex_replace(options, std::regex("768x1024"), "2048x1536");
@@ -527,7 +527,7 @@ TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
         SCOPED_TRACE(code);
         // Shown on the widest screen, where the card is largest.
         const BinaryRun shown =
-            runPedimora("--lang " + code + " --until 101.6 --dump-scene 101.5" + wide + toShare.path());
+            runPedimora("--lang " + code + " --until 104.6 --dump-scene 104.5" + wide + toShare.path());
         ASSERT_EQ(shown.exitCode, 0) << shown.err;
         EXPECT_EQ(wordsIn(shown.out, "." + code), gate.words) << shown.out;
         EXPECT_NE(
@@ -543,7 +543,7 @@ TEST(PedimoraBinary, TheGateShowsTheWordsOfLangAndPlaysAsInEnglish) {
              {"gateHeading", "gateWord[0]", "gateComma[0]", "gateWord[1]", "gateComma[1]", "gateWord[2]"})
             EXPECT_TRUE(holds(card, boxIn(shown.out, part))) << part;
         // The same keys in the same places, and the same trace to the byte.
-        const BinaryRun run = runPedimora("--lang " + code + " --until 103" + options + answered.path());
+        const BinaryRun run = runPedimora("--lang " + code + " --until 106" + options + answered.path());
         EXPECT_EQ(run.out, inEnglish.out);
     }
 }
@@ -559,10 +559,10 @@ TEST(PedimoraBinary, TheGateAsksInEnglishWhenALanguagesPictureIsDamaged) {
     setenv("PEDIMORA_ASSETS", assets.path().c_str(), 1);
     const std::string options = " --lang ja --headless --gate --seed 5 --size 768x1024 --trace --replay ";
     const ReplayToShare toShare("");
-    const BinaryRun shown = runPedimora("--until 101.6 --dump-scene 101.5" + options + toShare.path());
+    const BinaryRun shown = runPedimora("--until 104.6 --dump-scene 104.5" + options + toShare.path());
     const GateInDump gate = readGate(shown.out);
     const ReplayToShare answered(tapsOn(gate, gate.words));
-    const BinaryRun run = runPedimora("--until 103" + options + answered.path());
+    const BinaryRun run = runPedimora("--until 106" + options + answered.path());
     unsetenv("PEDIMORA_ASSETS");
     EXPECT_EQ(gate.words.size(), 3u) << shown.out;
     EXPECT_NE(

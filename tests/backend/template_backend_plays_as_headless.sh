@@ -37,5 +37,5 @@ compare() {
 }
 
 compare 17 home_to_stage1_and_back.replay --dump-scene 1.5 --dump-scene 16.5
-compare 104 whole_game_leg1.replay --size 768x1024 --dump-scene 103.5
+compare 107 whole_game_leg1.replay --size 768x1024 --dump-scene 106.5
 exit $failed

@@ -17,13 +17,22 @@ hand-over) moves the rest of the plan on by as much.
 Touches are in design units, and so is everything they aim at: buttons,
 tools, and a held tool's working end, which lies a design offset from the
 finger. A touch that puts the working end on a target's centre therefore
-hits it at every window size, and the game plays the same at all of them."""
+hits it at every window size, and the game plays the same at all of them.
+
+The finger is written as a 60 Hz touchscreen reports it: at most one move
+a frame, 1/60 s apart, each in the frame it is written for (its time in
+milliseconds rounded down, as a recording writes it). A rub lasts as many
+frames as the table's step and floor take at 60 Hz; a finger holds every
+place it aims at for at least two frames, so that a 30 Hz screen, which
+reports every other frame, still shows it there."""
 
 import json
 import sys
 
 LEG_BUTTONS = {1: (225, 570), 2: (582, 570), 3: (225, 250), 4: (582, 250)}
 JIGGLE = 1  # repeated moves go to and fro by this much in x
+FRAME = 1 / 60  # the game's frame, and a 60 Hz screen's
+HOLD = 2  # the frames a finger stays on each place it aims at
 FULL_OPACITY = 255  # every spot starts opaque
 PICK_UP = 0.25  # the least time a finger takes to act once the game lets it
 
@@ -41,11 +50,18 @@ def aims(places, tool):
 
 
 def rubbing_moves(tool):
-    """The moves over its spot that a rubbing tool needs: each lowers the
-    spot's opacity by the tool's step until it is at the floor or under,
-    and one more finishes the spot."""
+    """The moves over its spot that a rubbing tool needs at 60 Hz, one a
+    frame: each lowers the spot's opacity by the tool's step until it is at
+    the floor or under, and one more finishes the spot."""
     lowering = -(-(FULL_OPACITY - tool["opacityFloor"]) // tool["opacityStep"])
     return lowering + 1
+
+
+def rubbing_frames(tool):
+    """The frames a finger rubs a spot for: the moves the tool needs at
+    60 Hz, and one frame more, which a 30 Hz screen needs when its frames
+    fall between those of the rub's first and last moves."""
+    return rubbing_moves(tool) + 1
 
 
 def next_tool_ready(finish, tool, table):
@@ -60,10 +76,17 @@ def next_button_ready(finish, level, table):
 
 
 def on(target, tool):
-    """The one touch of a frame that puts a tool's working end, its probe
-    offset from the finger, on the target's centre."""
+    """The finger's place that puts a tool's working end, its probe offset
+    from the finger, on the target's centre."""
     offset = tool["probeOffset"]
-    return [(round(target[0] - offset[0], 1), round(target[1] - offset[1], 1))]
+    return (round(target[0] - offset[0], 1), round(target[1] - offset[1], 1))
+
+
+def frame_time(time):
+    """A time in the frame it falls in, in milliseconds rounded down: no
+    earlier frame reaches it."""
+    milliseconds = round(time / FRAME) * 1000 // 60
+    return f"{milliseconds // 1000}.{milliseconds % 1000:03d}"
 
 
 class Replay:
@@ -82,24 +105,24 @@ class Replay:
         self.lines.append("# " + text)
 
     def event(self, time, kind, point):
-        self.lines.append(f"{time:.3f} {kind} {point[0]:g} {point[1]:g}")
+        self.lines.append(f"{frame_time(time)} {kind} {point[0]:g} {point[1]:g}")
 
     def tap(self, time, point):
         self.event(time, "down", point)
         self.event(time + 0.05, "up", point)
 
-    def drag(self, start, tool, frames, repeats=1, spacing=0.02):
-        """Picks at `tool`, moves through each frame's touches `repeats`
-        times (to and fro) and lifts; returns the time of the last move."""
+    def drag(self, start, tool, places, hold=HOLD):
+        """Picks at `tool`, moves to each place in turn and stays there for
+        `hold` frames (to and fro), one move a frame, and lifts; returns the
+        time of the last move."""
         self.event(start, "down", tool)
         t = start + 0.1
-        for frame in frames:
-            for i in range(repeats):
-                for point in frame:
-                    self.event(t, "move", (point[0] + JIGGLE * (i % 2), point[1]))
-                t += spacing
-        self.event(t + 0.1 - spacing, "up", frames[-1][-1])
-        return t - spacing
+        for place in places:
+            for i in range(hold):
+                self.event(t, "move", (place[0] + JIGGLE * (i % 2), place[1]))
+                t += FRAME
+        self.event(t + 0.1 - FRAME, "up", places[-1])
+        return t - FRAME
 
 
 def stage1(r, table):
@@ -115,17 +138,17 @@ def stage1(r, table):
     r.drag(r.at(16.5, next_tool_ready(done, injection, table)), on_tray(work, (-3, 13)),
            [on(first_iced, ice)])
     done = r.drag(r.at(19.0), on_tray(work, (-3, 13)), [on(second_iced, ice)])
-    r.note(f"the cotton takes {rubbing_moves(cotton)} moves over its spot, the plucker "
-           f"{rubbing_moves(plucker)}, the shower {rubbing_moves(shower)} a spot")
+    r.note(f"at 60 Hz the cotton finishes its spot in {rubbing_moves(cotton)} moves, one a frame, the "
+           f"plucker in {rubbing_moves(plucker)}, the shower in {rubbing_moves(shower)} a spot")
     done = r.drag(r.at(23.5, next_tool_ready(done, ice, table)), on_tray(work), [on(rubbed, cotton)],
-                  repeats=rubbing_moves(cotton))
+                  hold=rubbing_frames(cotton))
     done = r.drag(r.at(27.5, next_tool_ready(done, cotton, table)), on_tray(work), [on(plucked, plucker)],
-                  repeats=rubbing_moves(plucker))
+                  hold=rubbing_frames(plucker))
     done = r.drag(r.at(31.8, next_tool_ready(done, plucker, table)), on_tray(work),
-                  [on(first_washed, shower)], repeats=rubbing_moves(shower), spacing=0.01)
-    done = r.drag(r.at(35.2, done + PICK_UP), on_tray(work), [on(second_washed, shower)],
-                  repeats=rubbing_moves(shower), spacing=0.01)
-    r.tap(r.at(41.0, next_button_ready(done, level, table)), (705, 55))
+                  [on(first_washed, shower)], hold=rubbing_frames(shower))
+    done = r.drag(r.at(36.5, done + PICK_UP), on_tray(work), [on(second_washed, shower)],
+                  hold=rubbing_frames(shower))
+    r.tap(r.at(44.0, next_button_ready(done, level, table)), (705, 55))
 
 
 def stage2(r, table):
@@ -136,43 +159,44 @@ def stage2(r, table):
     first_scraped, second_scraped = aims(targets, scraper)
     first_sprayed, second_sprayed, third_sprayed = aims(targets, spray)
     (wound,) = aims(targets, thread)
-    r.note(f"stage 2 opens at {r.at(41.3):g} s; the tube is enabled at {r.at(48.5):g} s")
-    done = r.drag(r.at(49.0), on_tray(work, (3, -8)), [on(place, tube) for place in aims(targets, tube)])
-    r.drag(r.at(53.5, next_tool_ready(done, tube, table)), on_tray(work, (-3, 13)),
+    r.note(f"stage 2 opens at {r.at(44.3):g} s; the tube is enabled at {r.at(51.5):g} s")
+    done = r.drag(r.at(52.0), on_tray(work, (3, -8)), [on(place, tube) for place in aims(targets, tube)])
+    r.drag(r.at(56.5, next_tool_ready(done, tube, table)), on_tray(work, (-3, 13)),
            [on(first_scraped, scraper)])
-    done = r.drag(r.at(55.2), on_tray(work, (-3, 13)), [on(second_scraped, scraper)])
+    done = r.drag(r.at(58.2), on_tray(work, (-3, 13)), [on(second_scraped, scraper)])
     r.note("every move of the spray is logged, so each spot is sprayed by one touch")
-    r.drag(r.at(59.6, next_tool_ready(done, scraper, table)), on_tray(work), [on(first_sprayed, spray)])
-    r.drag(r.at(62.0), on_tray(work), [on(second_sprayed, spray)])
-    done = r.drag(r.at(64.4), on_tray(work), [on(third_sprayed, spray)])
+    r.drag(r.at(62.6, next_tool_ready(done, scraper, table)), on_tray(work), [on(first_sprayed, spray)])
+    r.drag(r.at(65.0), on_tray(work), [on(second_sprayed, spray)])
+    done = r.drag(r.at(67.4), on_tray(work), [on(third_sprayed, spray)])
     r.note("the wound is stitched at its middle, then a little lower, then covered a little higher")
-    r.drag(r.at(70.0, next_tool_ready(done + level["sprayHandsOverAfter"], spray, table)), on_tray(work),
+    r.drag(r.at(73.0, next_tool_ready(done + level["sprayHandsOverAfter"], spray, table)), on_tray(work),
            [on(wound, thread)])
-    done = r.drag(r.at(72.0), on_tray(work), [on(tuple(level["secondStitch"]), thread)])
-    done = r.drag(r.at(75.8, next_tool_ready(done, thread, table)), on_tray(work),
+    done = r.drag(r.at(75.0), on_tray(work), [on(tuple(level["secondStitch"]), thread)])
+    done = r.drag(r.at(78.8, next_tool_ready(done, thread, table)), on_tray(work),
                   [on(tuple(level["covering"]), covering)])
-    r.tap(r.at(81.0, next_button_ready(done, level, table)), (705, 55))
+    r.tap(r.at(84.0, next_button_ready(done, level, table)), (705, 55))
 
 
 def sweep_drops(drops, lift=0.0):
-    """Touches that pass over every drop wherever it is in its fall, with
-    the touch `lift` design units above the place it works on."""
-    return [(drop["bottom"][0], y + lift) for drop in drops
-            for y in range(int(drop["bottom"][1]) - 10, int(drop["top"][1]) + 11, 8)]
+    """A touch on each drop wherever it is in its fall, with the touch
+    `lift` design units above the place it works on: the middle of the fall
+    lies less than half a drop's height (48 units) and the probe's (26) from
+    every place the drop passes."""
+    return [(drop["bottom"][0], (drop["bottom"][1] + drop["top"][1]) / 2 + lift) for drop in drops]
 
 
 def stage3(r, table):
     work, level = table["workPosition"], table["level3"]
     lift = -level["showerWater"][1]
-    r.note(f"stage 3 opens at {r.at(81.3):g} s; the x-ray is enabled at {r.at(86.3):g} s")
-    r.tap(r.at(86.8), on_tray(work, (3, 12)))
-    r.note(f"the shower from {r.at(90.3):g} s: its water lands {lift:g} units below the finger; "
+    r.note(f"stage 3 opens at {r.at(84.3):g} s; the x-ray is enabled at {r.at(89.3):g} s")
+    r.tap(r.at(89.8), on_tray(work, (3, 12)))
+    r.note(f"the shower from {r.at(93.3):g} s: its water lands {lift:g} units below the finger; "
            "it finds every drop")
-    r.drag(r.at(90.6), tuple(level["showerHome"]), [sweep_drops(level["drops"], lift)], repeats=3)
-    r.note(f"the wiping tool from {r.at(93.3):g} s, its tray in place at {r.at(94.1):g} s: "
-           "it wipes every drop in one frame")
-    done = r.drag(r.at(94.4), on_tray(work, (-3, 13)), [sweep_drops(level["drops"])])
-    r.tap(r.at(98.0, next_button_ready(done, level, table)), (705, 55))
+    r.drag(r.at(93.6), tuple(level["showerHome"]), sweep_drops(level["drops"], lift))
+    r.note(f"the wiping tool from {r.at(96.3):g} s, its tray in place at {r.at(97.1):g} s: "
+           "it wipes every drop on its way")
+    done = r.drag(r.at(97.4), on_tray(work, (-3, 13)), sweep_drops(level["drops"]))
+    r.tap(r.at(101.0, next_button_ready(done, level, table)), (705, 55))
 
 
 def main():
@@ -185,10 +209,10 @@ def main():
     stage1(r, table)
     stage2(r, table)
     stage3(r, table)
-    r.note(f"the result screen from {r.at(100.3):g} s: share, then " + ending)
-    r.tap(r.at(101.0), (705, 735))
-    r.tap(r.at(102.0), (705, 855) if ending == "level" else (65, 55))
-    header = [f"# Made by make_playthrough.py {leg} {ending}; play it with --until {r.at(104):g}.",
+    r.note(f"the result screen from {r.at(103.3):g} s: share, then " + ending)
+    r.tap(r.at(104.0), (705, 735))
+    r.tap(r.at(105.0), (705, 855) if ending == "level" else (65, 55))
+    header = [f"# Made by make_playthrough.py {leg} {ending}; play it with --until {r.at(107.0):g}.",
               "# Touches in design units: it plays the same at every window size (the test plays it at",
               "# 600x800, 768x1024, 1080x1920 and 1536x2048 and compares the traces)."]
     with open(path, "w") as out:

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """playthrough_follows_table.py STAGE_TABLE - make_playthrough.py takes
-stage 1's move counts and timings from the tool table: with a rubbing
+stage 1's rubbing times and timings from the tool table: with a rubbing
 tool's step, floor or hand-over changed in the table, the replay it makes
-changes, gives each rubbing tool the moves the game's rule needs to finish
-its spot, and picks each next tool and the next button only once the game
-allows it."""
+changes, rubs each spot for the frames the game's rule needs to finish it
+at 60 Hz and one more, one move a frame, and picks each next tool and the
+next button only once the game allows it."""
 
 import copy
 import json
@@ -15,6 +15,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FULL_OPACITY = 255
+FRAME = 1 / 60
 
 # Tool of stage 1, field of its row, new values: the first that differs
 # from the table's own is taken. Smaller steps and floors and a longer
@@ -24,8 +25,9 @@ CHANGES = [(3, "opacityStep", (4, 3)), (3, "opacityStep", (7, 9)), (4, "opacityF
 
 
 def moves_to_finish(tool):
-    """The game's rule, move by move: a move finds the spot at the floor or
-    under and finishes it, or lowers it by the step, never below 0."""
+    """The game's rule at 60 Hz, a move a frame: a move finds the spot at
+    the floor or under and finishes it, or lowers it by the step, never
+    below 0."""
     opacity, moves = FULL_OPACITY, 1
     while opacity > tool["opacityFloor"]:
         opacity, moves = max(opacity - tool["opacityStep"], 0), moves + 1
@@ -67,7 +69,9 @@ def check(table, replay, change):
     rubbing = {3: [drags[3]], 4: [drags[4]], 5: [drags[5], drags[6]]}
     for k, its_drags in rubbing.items():
         for drag in its_drags:
-            assert len(drag[1]) == moves_to_finish(tools[k]), (change, k, len(drag[1]))
+            # One frame more than 60 Hz needs: a 30 Hz screen may see the rub's
+            # moves in frames that fall between them.
+            assert len(drag[1]) == moves_to_finish(tools[k]) + 1, (change, k, len(drag[1]))
     for k, after in ((3, drags[4]), (4, drags[5])):
         enabled = rubbing[k][-1][1][-1] + tools[k]["handOver"] + table["nextToolAfter"]
         assert after[0] > enabled, (change, k, after[0], enabled)
@@ -76,6 +80,8 @@ def check(table, replay, change):
     assert next_button[0] > in_place, (change, next_button[0], in_place)
     times = [float(line.split()[0]) for line in replay.splitlines() if not line.startswith("#")]
     assert times == sorted(times), change
+    moves = [time for _, times_of_moves, _ in gestures(replay) for time in times_of_moves]
+    assert all(b - a > FRAME - 0.002 for a, b in zip(moves, moves[1:])), (change, "more than a move a frame")
 
 
 def main():

@@ -84,7 +84,7 @@ std::vector<std::string> playWholeGame(const std::string& replay, HarnessFiles f
     ScreenHarness game({768, 1024}, std::move(files));
     game.launch();
     // Up to a time of the game's, which stands still while it waits.
-    while (game.director().time() < 104) game.stepFrames(1);
+    while (game.director().time() < 107) game.stepFrames(1);
     std::vector<std::string> trace;
     for (const std::string& line : game.traceLines())
         if (line.find(" wait-files ") == std::string::npos) trace.push_back(line);

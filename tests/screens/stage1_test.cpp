@@ -26,10 +26,14 @@ protected:
     Vec2 onSpot(int k, int n) {
         return game.designPosition(stage->spotTarget[n]) - stage::level1::kTools[k].probeOffset;
     }
-    // Moves the held tool k over spot n `moves` times, a little back and forth.
+    // Moves the held tool k over spot n `moves` times, a little back and
+    // forth, one move a frame as a 60 Hz screen reports them.
     void rub(int k, int n, int moves) {
         const Vec2 at = onSpot(k, n);
-        for (int i = 0; i < moves; ++i) game.touchMove(at.x + static_cast<float>(i % 2), at.y);
+        for (int i = 0; i < moves; ++i) {
+            game.stepFrames(1);
+            game.touchMove(at.x + static_cast<float>(i % 2), at.y);
+        }
     }
     void lift() { game.touchUp(100, 950); }
     // Waits for the next tool to be enabled after tool k was finished.
@@ -222,6 +226,38 @@ TEST_P(Stage1, LeavingMidRubStopsTheLoopingSound) {
     EXPECT_EQ(game.countTraced("replace LevelScreen fade 1.0"), 1);
 }
 
+TEST_P(Stage1, AFingerThatRestsOnTheSpotRubsOnlyWhileItMoves) {
+    stage->toolNo = 3;
+    pick(3);
+    rub(3, 4, 2);
+    EXPECT_EQ(stage->legDust[4]->opacity(), 245);
+    game.step(2.0);  // resting: no moves come
+    rub(3, 4, 1);
+    EXPECT_EQ(stage->legDust[4]->opacity(), 245 - 5 * stage::RubClock::kMostFramesAMove);
+    EXPECT_EQ(stage->toolNo, 3);
+}
+
+// After its first spot the ice pack is hidden for 1.5 s where it iced; a
+// touch there finds nothing to pick up, and no click.
+TEST_P(Stage1, TheHiddenIcePackCannotBePickedUp) {
+    stage->toolNo = 2;
+    pick(2);
+    rub(2, 2, 1);
+    lift();
+    ASSERT_FALSE(stage->toolSprite[2]->isVisible());
+    const int clicks = game.audio().countEffects("click.mp3");
+    pick(2);
+    EXPECT_FALSE(stage->toolDrag[2]);
+    EXPECT_FALSE(stage->hintSprite->isVisible());
+    EXPECT_EQ(game.audio().countEffects("click.mp3"), clicks);
+    rub(2, 3, 1);
+    EXPECT_EQ(stage->iceCount, 1);
+    lift();
+    game.step(2.1);  // shown again, back on its tray
+    pick(2);
+    EXPECT_TRUE(stage->toolDrag[2]);
+}
+
 TEST_P(Stage1, ToolsOutOfTurnDoNothing) {
     stage->toolNo = 2;  // the injection is finished
     pick(1);
@@ -231,5 +267,62 @@ TEST_P(Stage1, ToolsOutOfTurnDoNothing) {
     EXPECT_FALSE(stage->toolDrag[2]);
     EXPECT_TRUE(game.audio().effects().empty());
 }
+
+}  // namespace
+
+namespace {
+
+// A rub goes by time, not by moves: a 30 Hz screen's moves rub for two
+// frames each, a 120 Hz screen's two moves in a frame for one between them,
+// so every rubbing tool takes as long as at 60 Hz, within a frame or two.
+class Stage1AtRefreshRate : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        LegNo = 1;
+        game.run(Level_1::createScene());
+        stage = game.screen<Level_1>();
+        game.step(7.5);
+    }
+
+    // Rubs spot n with the held tool k as the screen reports the finger,
+    // until the spot is finished; returns the seconds from the first move.
+    double rubUntilDone(int k, int n) {
+        const int hertz = GetParam();
+        const int movesAFrame = hertz > 60 ? hertz / 60 : 1;
+        const int framesAMove = hertz < 60 ? 60 / hertz : 1;
+        const Vec2 at = game.designPosition(stage->spotTarget[n]) - stage::level1::kTools[k].probeOffset;
+        const double start = game.director().time();
+        for (int move = 0; stage->toolDrag[k] && move < 2000; ++move) {
+            if (move > 0 && move % movesAFrame == 0) game.stepFrames(framesAMove);
+            game.touchMove(at.x + static_cast<float>(move % 2), at.y);
+        }
+        return game.director().time() - start;
+    }
+
+    ScreenHarness game{{768, 1024}};
+    Level_1* stage = nullptr;
+};
+
+TEST_P(Stage1AtRefreshRate, EachRubbingToolTakesAsLongAsAt60Hz) {
+    const struct {
+        int tool, spot, frames;  // at 60 Hz, from the first move to the one that finishes the spot
+        double nextToolAfter;
+    } rubs[] = {{3, 4, 51, 2.6}, {4, 5, 52, 2.8}, {5, 6, 255, 0}};
+    stage->toolNo = 3;
+    for (const auto& rub : rubs) {
+        SCOPED_TRACE("tool " + std::to_string(rub.tool));
+        game.touchDownOn(stage->toolSprite[rub.tool]);
+        ASSERT_TRUE(stage->toolDrag[rub.tool]);
+        EXPECT_NEAR(rubUntilDone(rub.tool, rub.spot), rub.frames * ScreenHarness::kFrame,
+                    2.5 * ScreenHarness::kFrame);
+        game.touchUp(100, 950);
+        game.step(rub.nextToolAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hertz, Stage1AtRefreshRate, ::testing::Values(30, 60, 120),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Hz";
+                         });
 
 }  // namespace

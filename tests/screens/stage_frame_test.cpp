@@ -249,8 +249,9 @@ TEST_P(StageFrame, CompletionBringsTheNextButtonAndCelebrates) {
     EXPECT_EQ(game.countTraced("replace Level_2 move-in-bottom 1.0"), 1);
 }
 
-// A rubbing tool's moves, as its row sets them: the step lowers the spot,
-// never below 0, and the first move at the floor or under finishes it. The
+// A rubbing tool's moves, one a frame, as its row sets them: the step lowers
+// the spot, never below 0, and the first move at the floor or under
+// finishes it. The
 // rows of stage 1 first, then steps that do not divide 255, whose last
 // lowering would take the opacity below 0.
 TEST_P(StageFrame, ARubbingToolFinishesItsSpotInTheMovesItsStepAndFloorGive) {
@@ -265,7 +266,7 @@ TEST_P(StageFrame, ARubbingToolFinishesItsSpotInTheMovesItsStepAndFloorGive) {
         tool.opacityStep = c.step;
         tool.opacityFloor = c.floor;
         int moves = 1;
-        while (!stage::rubFinishes(spot, tool) && moves <= 255) ++moves;
+        while (!stage::rubFinishes(spot, tool, 1) && moves <= 255) ++moves;
         EXPECT_EQ(moves, c.moves) << "step " << c.step << ", floor " << c.floor;
         EXPECT_EQ(spot->opacity(), c.left) << "step " << c.step << ", floor " << c.floor;
     }

@@ -208,11 +208,11 @@ try {
 
     const context = await browser.newContext(phone);
     const page = await openGame(context, server.url, {}, {waitFor: null, search: new URLSearchParams({
-        headless: '1', until: '104', size: '768x1024', replay: 'replays/whole_game_leg1.replay'}).toString()});
+        headless: '1', until: '107', size: '768x1024', replay: 'replays/whole_game_leg1.replay'}).toString()});
     const from = await page.evaluate(() => performance.now());
     await waitForExit(page, 300_000);
     const wholeGame = (await page.evaluate(() => performance.now())) - from;
-    rows.push(['a whole game on the virtual clock in the page (leg 1, 104 s of game)', seconds(wholeGame), '-', '-']);
+    rows.push(['a whole game on the virtual clock in the page (leg 1, 107 s of game)', seconds(wholeGame), '-', '-']);
     await context.close();
 
     const stages = await stageFrameRates();

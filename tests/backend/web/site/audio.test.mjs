@@ -100,7 +100,7 @@ for (const {heard, runs} of [{heard: 'touchend', runs: true}, {heard: 'nothing',
 // The whole-game replay's touches play stage 1 while the sound is held:
 // the button and tool sounds asked then are of their moment and must not
 // all burst out at the first touch; the shower's spray, a loop asked while
-// held and still on (for 2.5 s), must sound from then on until the game
+// held and still on (for 4.25 s), must sound from then on until the game
 // stops it.
 test('held: one-shot effects asked meanwhile are dropped, a looping one still on sounds once the sound runs',
     async () => {
@@ -125,7 +125,7 @@ test('held: one-shot effects asked meanwhile are dropped, a looping one still on
     });
 
 // With the browser letting the page sound at once there is no cover, and
-// the first touch is the game's. The first 38 s of the whole game for leg
+// the first touch is the game's. The first 41 s of the whole game for leg
 // 1 play every sound of stage 1 on the real clock: the trace and the log
 // equal the native game's (so every sound decoded: a failed one is
 // logged), and Web Audio sounds each loop at its gain times the effects
@@ -134,7 +134,7 @@ test('with sound allowed: no cover, and music, effects, loops, stops and the eff
     const browser = await launchBrowser({autoplay: true});
     try {
         const page = await openGame(await browser.newContext(phone), server.url,
-            {size: '768x1024', until: '38', replay: 'replays/whole_game_leg1.replay'});
+            {size: '768x1024', until: '41', replay: 'replays/whole_game_leg1.replay'});
         await waitForAudio(page, () => window.pedimora.audioStatus().state === 'running', 'the sound runs');
         assert.equal(await page.evaluate(() => window.pedimora.soundHeld), false);
         assert.equal(await page.locator('#start').isVisible(), false);
@@ -150,7 +150,7 @@ test('with sound allowed: no cover, and music, effects, loops, stops and the eff
 
         assert.equal(await waitForExit(page), 0);
         const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
-        const native = runNative(['--headless', '--trace', '--size', '768x1024', '--until', '38', '--replay',
+        const native = runNative(['--headless', '--trace', '--size', '768x1024', '--until', '41', '--replay',
             path.join(replaysDir, 'whole_game_leg1.replay')]);
         assert.deepEqual(game.log, native.log);
         assert.deepEqual(withoutWaits(game.output), native.output);

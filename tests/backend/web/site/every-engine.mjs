@@ -92,12 +92,12 @@ export function siteTestsOn(name) {
             {timeout: 600_000}, async () => {
                 const replay = `whole_game_leg${leg}.replay`;
                 const query = new URLSearchParams(
-                    {trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
-                for (const time of ['30', '60', '100']) query.append('dump-scene', time);
+                    {trace: '1', size, headless: '1', until: '107', replay: `replays/${replay}`});
+                for (const time of ['30', '63', '103']) query.append('dump-scene', time);
                 const tab = await openGame(query.toString(), {waitFor: null});
                 assert.equal(await waitForExit(tab, 500_000), 0);
-                const native = runNative(['--headless', '--trace', '--size', size, '--until', '104',
-                    '--dump-scene', '30', '--dump-scene', '60', '--dump-scene', '100',
+                const native = runNative(['--headless', '--trace', '--size', size, '--until', '107',
+                    '--dump-scene', '30', '--dump-scene', '63', '--dump-scene', '103',
                     '--replay', path.join(replaysDir, replay)]);
                 assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')),
                     'the whole game, to its result');

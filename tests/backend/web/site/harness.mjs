@@ -367,11 +367,11 @@ export async function treatFirstSpot(page, input) {
 }
 
 // The whole game for leg 1 to the result screen and its share button's
-// gate (101 s), cut before its last touch, which would give the gate up:
+// gate (104 s), cut before its last touch, which would give the gate up:
 // to_share.replay in `folder`.
 export function writeReplayToShare(folder) {
     const replay = readFileSync(path.join(replaysDir, 'whole_game_leg1.replay'), 'utf8').split('\n')
-        .filter((line) => !/^\d/.test(line) || Number(line.split(' ')[0]) < 101.5);
+        .filter((line) => !/^\d/.test(line) || Number(line.split(' ')[0]) < 104.5);
     writeFileSync(path.join(folder, 'to_share.replay'), replay.join('\n'));
 }
 

@@ -18,7 +18,7 @@ import {
 
 const work = temporaryFolder('language');
 writeFileSync(path.join(work.folder, 'to_share.replay'), readFileSync(path.join(replaysDir, 'whole_game_leg3.replay'),
-    'utf8').split('\n').filter((line) => !line.startsWith('102.')).join('\n'));
+    'utf8').split('\n').filter((line) => !line.startsWith('105.')).join('\n'));
 let server;
 let browser;
 before(async () => {
@@ -29,8 +29,8 @@ after(async () => {
     work.remove();
 });
 
-const gateRun = ['--headless', '--gate', '--seed', '3', '--size', '768x1024', '--until', '101.6', '--dump-scene',
-    '101.5', '--trace'];
+const gateRun = ['--headless', '--gate', '--seed', '3', '--size', '768x1024', '--until', '104.6', '--dump-scene',
+    '104.5', '--trace'];
 
 // Plays to the gate, and then waits for the service worker to keep the
 // site; `packs` are the packs of words asked for by the page and the worker.
@@ -38,8 +38,8 @@ async function playToTheGate(locale, extra = {}) {
     const context = await browser.newContext({...phone, locale});
     const asked = [];
     context.on('request', (request) => asked.push(new URL(request.url()).pathname));
-    const query = new URLSearchParams({headless: '1', gate: '1', seed: '3', size: '768x1024', until: '101.6',
-        'dump-scene': '101.5', trace: '1', replay: 'cut/to_share.replay', ...extra});
+    const query = new URLSearchParams({headless: '1', gate: '1', seed: '3', size: '768x1024', until: '104.6',
+        'dump-scene': '104.5', trace: '1', replay: 'cut/to_share.replay', ...extra});
     const page = await openGame(context, server.url, {}, {waitFor: null, search: query.toString()});
     assert.equal(await waitForExit(page, 300_000), 0);
     const seen = await page.evaluate(() => ({

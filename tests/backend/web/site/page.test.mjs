@@ -44,13 +44,13 @@ for (const [leg, size] of [1, 2, 3, 4].flatMap((leg) => ['768x1024', '1080x1920'
     test(`the whole game for leg ${leg} at ${size} on the virtual clock traces as the native headless run`, async () => {
         const replay = `whole_game_leg${leg}.replay`;
         const context = await newContext();
-        const query = new URLSearchParams({trace: '1', size, headless: '1', until: '104', replay: `replays/${replay}`});
-        for (const time of ['30', '60', '100']) query.append('dump-scene', time);
+        const query = new URLSearchParams({trace: '1', size, headless: '1', until: '107', replay: `replays/${replay}`});
+        for (const time of ['30', '63', '103']) query.append('dump-scene', time);
         const page = await openGame(context, site.server.url, {}, {waitFor: null, search: query.toString()});
         assert.equal(await waitForExit(page, 300_000), 0);
         const game = await page.evaluate(() => ({output: window.pedimora.output, log: window.pedimora.log}));
-        const native = runNative(['--headless', '--trace', '--size', size, '--until', '104', '--dump-scene', '30',
-            '--dump-scene', '60', '--dump-scene', '100', '--replay', path.join(replaysDir, replay)]);
+        const native = runNative(['--headless', '--trace', '--size', size, '--until', '107', '--dump-scene', '30',
+            '--dump-scene', '63', '--dump-scene', '103', '--replay', path.join(replaysDir, replay)]);
         assert.ok(native.output.some((line) => line.endsWith('scene ShowScreen')), 'the whole game, to its result');
         assert.deepEqual(withoutWaits(game.output), native.output);
         assert.deepEqual(game.log, native.log);

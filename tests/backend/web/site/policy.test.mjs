@@ -11,7 +11,7 @@ const site = siteAndBrowser();
 
 test('a whole game on the virtual clock raises no policy violation', async () => {
     const context = await site.browser.newContext(phone);
-    const query = {trace: '1', size: '768x1024', headless: '1', until: '104', replay: 'replays/whole_game_leg1.replay'};
+    const query = {trace: '1', size: '768x1024', headless: '1', until: '107', replay: 'replays/whole_game_leg1.replay'};
     const page = await openGame(context, site.server.url, query, {waitFor: null});
     assert.equal(await waitForExit(page, 300_000), 0);
     assert.ok((await page.evaluate(() => window.pedimora.output)).some((line) => line.endsWith(' scene ShowScreen')));

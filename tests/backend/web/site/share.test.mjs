@@ -3,7 +3,7 @@
 // share address for the game's link, giving up opens none.
 //
 // The whole game for leg 1 is played on the real clock to reach the result
-// screen (101 s), by its replay cut before its last touch, which would give
+// screen (104 s), by its replay cut before its last touch, which would give
 // the gate up. The gate's numbers are new every visit: the test reads them
 // from the scene dump, as a grown-up reads the words.
 import assert from 'node:assert/strict';
