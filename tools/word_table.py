@@ -12,11 +12,13 @@ The format is described at the top of the table itself. Any other script
 reads it with read_table(), which refuses a table that lacks a string.
 """
 import argparse
+import codecs
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import unicodedata
 from xml.sax.saxutils import escape
 
 SOURCE = 'en'
@@ -33,50 +35,98 @@ class TableError(Exception):
     pass
 
 
+# The page's template fills its @NAME@ placeholders after the words are put
+# in (tools/web/assemble_site.py): a string holding one would be filled too,
+# or stop the site's build.
+PLACEHOLDER = re.compile(r'@[A-Z0-9_]+@')
+
+# Other primary subtags that a language goes by: old codes that systems
+# still send (Android says "iw" for Hebrew and "in" for Indonesian) and the
+# macrolanguage Norwegian. A language may serve tags of these as its own.
+OTHER_NAMES = {'he': {'iw'}, 'id': {'in'}, 'yi': {'ji'}, 'jv': {'jw'}, 'ro': {'mo'}, 'nb': {'no'}, 'nn': {'no'},
+               'fil': {'tl'}}
+
+
+def normal_tag(tag):
+    """A tag as lookups compare it: BCP 47 tags are the same in any case."""
+    return tag.lower()
+
+
+def primary(tag):
+    return normal_tag(tag).split('-')[0]
+
+
+def table_lines(path):
+    """(number, text) of each line of the table, refusing a byte that is not UTF-8.
+
+    A byte-order mark at the start is read as nothing: several editors
+    write one to mark UTF-8, and it says nothing else."""
+    with open(path, 'rb') as table:
+        data = table.read()
+    if data.startswith(codecs.BOM_UTF8):
+        data = data[len(codecs.BOM_UTF8):]
+    for number, raw in enumerate(data.splitlines(), 1):
+        try:
+            yield number, raw.decode('utf-8')
+        except UnicodeDecodeError as error:
+            column = len(raw[:error.start].decode('utf-8', 'replace')) + 1
+            raise TableError(f'{path}:{number}: the byte 0x{raw[error.start]:02X} at column {column} is not UTF-8: '
+                             'save the table as UTF-8') from None
+
+
 def read_table(path):
     """The languages in the table's order: [{code, name, font, direction, serves, strings}]."""
     languages = []
-    with open(path, encoding='utf-8') as table:
-        for number, line in enumerate(table, 1):
-            where = f'{path}:{number}'
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            heading = re.match(r'^\[([^\]]+)\]\s*(.*)$', line)
-            if heading:
-                code, name = heading.groups()
-                if not TAG.match(code):
-                    raise TableError(f'{where}: "{code}" is no language tag')
-                if any(language['code'] == code for language in languages):
-                    raise TableError(f'{where}: the language {code} has a block already')
-                languages.append({'code': code, 'name': name, 'font': None, 'direction': 'ltr', 'serves': [],
-                                  'strings': {}, 'sources': {}, 'where': where})
-                continue
-            if not languages:
-                raise TableError(f'{where}: a line before the first language')
-            language = languages[-1]
-            setting = re.match(r'^(font|direction|serves):\s*(.*)$', line)
-            if setting:
-                key, value = setting.groups()
-                if key == 'serves':
-                    language['serves'] = value.split()
-                elif key == 'direction' and value not in ('ltr', 'rtl'):
-                    raise TableError(f'{where}: the direction is ltr or rtl, not "{value}"')
-                else:
-                    language[key] = value
-                continue
-            columns = [column.strip() for column in line.split('|')]
-            key = columns[0]
-            if key not in KEYS:
-                raise TableError(f'{where}: "{key}" is no key of the table')
-            if key in language['strings']:
-                raise TableError(f'{where}: {key} is given twice for {language["code"]}')
-            wanted = 2 if language['code'] == SOURCE else 3
-            if len(columns) != wanted or not columns[-1]:
-                raise TableError(f'{where}: {key} of {language["code"]} needs ' +
-                                 ('"KEY | text"' if wanted == 2 else '"KEY | English | translation"'))
-            language['strings'][key] = columns[-1]
-            language['sources'][key] = columns[1]
+    for number, line in table_lines(path):
+        where = f'{path}:{number}'
+        line = line.strip()
+        if not line or line.startswith('#'):
+            continue
+        heading = re.match(r'^\[([^\]]+)\]\s*(.*)$', line)
+        if heading:
+            code, name = heading.groups()
+            if not TAG.match(code):
+                raise TableError(f'{where}: "{code}" is no language tag')
+            for other in languages:
+                if normal_tag(other['code']) == normal_tag(code):
+                    # Tags are the same in any case, and the pictures' names
+                    # would clash on a disk that ignores case.
+                    raise TableError(f'{where}: the language {code} has a block already: {other["code"]} at '
+                                     f'{other["where"]}')
+            languages.append({'code': code, 'name': name, 'font': None, 'direction': 'ltr', 'serves': [],
+                              'strings': {}, 'sources': {}, 'where': where, 'lines': {}})
+            continue
+        if not languages:
+            raise TableError(f'{where}: a line before the first language')
+        language = languages[-1]
+        setting = re.match(r'^(font|direction|serves):\s*(.*)$', line)
+        if setting:
+            key, value = setting.groups()
+            if key == 'serves':
+                language['serves'] = value.split()
+                language['lines']['serves'] = where
+            elif key == 'direction' and value not in ('ltr', 'rtl'):
+                raise TableError(f'{where}: the direction is ltr or rtl, not "{value}"')
+            else:
+                language[key] = value
+            continue
+        columns = [column.strip() for column in line.split('|')]
+        key = columns[0]
+        if key not in KEYS:
+            raise TableError(f'{where}: "{key}" is no key of the table')
+        if key in language['strings']:
+            raise TableError(f'{where}: {key} is given twice for {language["code"]}')
+        wanted = 2 if language['code'] == SOURCE else 3
+        if len(columns) != wanted or not columns[-1]:
+            raise TableError(f'{where}: {key} of {language["code"]} needs ' +
+                             ('"KEY | text"' if wanted == 2 else '"KEY | English | translation"'))
+        placeholder = PLACEHOLDER.search(line)
+        if placeholder:
+            raise TableError(f'{where}: {placeholder.group()} would be filled in by the page\'s build: '
+                             'write it otherwise')
+        language['strings'][key] = columns[-1]
+        language['sources'][key] = columns[1]
+        language['lines'][key] = where
     check(languages)
     return languages
 
@@ -95,10 +145,39 @@ def check(languages):
         for key in KEYS:
             english = source['strings'][key]
             if language['sources'][key] != english:
-                raise TableError(f'{language["where"]}: {code} translates "{language["sources"][key]}" for {key}, '
-                                 f'but the English is now "{english}": translate it again')
+                raise TableError(f'{language["lines"][key]}: {code} translates "{language["sources"][key]}" for '
+                                 f'{key}, but the English is now "{english}": translate it again')
             if sorted(FIELD.findall(language['strings'][key])) != sorted(FIELD.findall(english)):
-                raise TableError(f'{language["where"]}: {code}\'s {key} must keep the fields of "{english}"')
+                raise TableError(f'{language["lines"][key]}: {code}\'s {key} must keep the fields of "{english}"')
+        check_digits(language)
+    check_served(languages)
+
+
+def check_digits(language):
+    """The gate asks for a number by its digits' words: each must name one digit."""
+    seen = {}
+    for key in DIGIT_KEYS:
+        word = unicodedata.normalize('NFC', language['strings'][key]).casefold()
+        if word in seen:
+            raise TableError(f'{language["lines"][key]}: {language["code"]}\'s {key} is "{language["strings"][key]}",'
+                             f' as its {seen[word]}: the gate\'s number could not be read')
+        seen[word] = key
+
+
+def check_served(languages):
+    """Every tag leads to one language, and only to one that speaks it."""
+    owners = {normal_tag(language['code']): language['code'] for language in languages}
+    for language in languages:
+        code = language['code']
+        where = language['lines'].get('serves')
+        for tag in language['serves']:
+            if not TAG.match(tag):
+                raise TableError(f'{where}: "{tag}" is no language tag')
+            if primary(tag) != primary(code) and primary(tag) not in OTHER_NAMES.get(primary(code), ()):
+                raise TableError(f'{where}: {code} serves {tag}, a tag of another language')
+            owner = owners.setdefault(normal_tag(tag), code)
+            if owner != code:
+                raise TableError(f'{where}: {code} serves {tag}, as {owner} does: a tag leads to one language')
 
 
 def find_language(languages, code):
@@ -335,7 +414,7 @@ def main():
             draw(args.table, args.code, args.out_dir, args.rsvg_convert, args.ffmpeg)
         else:
             write_cpp(args.table, args.output)
-    except TableError as error:
+    except (TableError, OSError) as error:
         sys.exit(f'word_table: {error}')
 
 
