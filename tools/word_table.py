@@ -3,8 +3,12 @@
 
   word_table.py list TABLE
       checks the table and prints its language codes, one a line
-  word_table.py draw TABLE CODE OUT_DIR --rsvg-convert PATH --ffmpeg PATH
-      writes the SVG of each of CODE's pictures into OUT_DIR
+  word_table.py fonts TABLE
+      checks that the fonts of the table's languages are installed and
+      prints their files, one a line
+  word_table.py draw TABLE OUT_DIR --cache FILE --rsvg-convert PATH --ffmpeg PATH
+      draws each language's pictures into OUT_DIR, those that changed,
+      keeping in FILE what it measured and drew (tools/word_cache.py)
   word_table.py cpp TABLE OUTPUT
       writes the C++ table of the languages (engine/languages.h)
 
@@ -13,6 +17,7 @@ reads it with read_table(), which refuses a table that lacks a string.
 """
 import argparse
 import codecs
+import math
 import os
 import re
 import subprocess
@@ -21,9 +26,13 @@ import tempfile
 import unicodedata
 from xml.sax.saxutils import escape
 
+import svg_sheet
+import word_cache
+
 SOURCE = 'en'
 DIGIT_KEYS = [f'digit-{digit}' for digit in range(10)]
-GATE_KEYS = DIGIT_KEYS + ['comma', 'gate-who', 'gate-what']
+WORD_KEYS = DIGIT_KEYS + ['comma']
+GATE_KEYS = WORD_KEYS + ['gate-who', 'gate-what']
 PAGE_KEYS = ['tap-to-start', 'problem-not-arrived', 'problem-files', 'problem-not-loaded', 'problem-stopped',
              'problem-ended']
 KEYS = GATE_KEYS + PAGE_KEYS
@@ -180,13 +189,6 @@ def check_served(languages):
                 raise TableError(f'{where}: {code} serves {tag}, as {owner} does: a tag leads to one language')
 
 
-def find_language(languages, code):
-    for language in languages:
-        if language['code'] == code:
-            return language
-    raise TableError(f'no language {code} in the table')
-
-
 def suffix(code):
     """What a language's pictures add to the English names: ".ja" in gate_word_5.ja.png."""
     return '' if code == SOURCE else f'.{code}'
@@ -228,141 +230,200 @@ def text_element(language, text, x, y, size, paint):
             f'xml:lang="{language["code"]}" {paint}>{escape(text)}</text>')
 
 
-def svg(width, height, body):
-    return (f'<?xml version="1.0" encoding="UTF-8"?>\n'
-            f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
-            f'viewBox="0 0 {width} {height}">\n  {body}\n</svg>\n')
-
-
 class Ruler:
     """Measures where texts put ink, by drawing them as the pictures will be drawn.
 
-    A drawing costs a start of rsvg-convert and ffmpeg: measure() draws all
-    the texts it is given that it has not measured yet in one sheet."""
-    ROW = 140
-    WIDTH = 1400
-    BASELINE = 95
+    A drawing costs a start of rsvg-convert and ffmpeg, and time for each
+    pixel of it: measure() draws the texts it is given, of any languages,
+    that neither it nor the cache has measured, all in one sheet
+    (svg_sheet.py), each in a cell a little larger than its ink is likely to
+    be (a text whose ink reaches its cell's edge is drawn again in a larger
+    one)."""
+    # A cell's width in ems: each character (East Asian wide ones, others)
+    # and room for the outline; and its room above and below the baseline.
+    # Enough for every text of the table: the widest take 0.58 ems a
+    # character (0.99 in CJK), the tallest (Arabic) 1.06 ems above the
+    # baseline and 0.42 below.
+    EM_WIDE, EM_NARROW, EM_ROOM = 1.05, 0.65, 1
+    EM_ABOVE, EM_BELOW = 1.3, 0.6
+    LARGER, LARGEST = 2, 8  # how much larger a cell is drawn again, and at most
 
-    def __init__(self, rsvg_convert, ffmpeg, work):
+    def __init__(self, rsvg_convert, ffmpeg, work, cache, font_files):
         self.rsvg_convert, self.ffmpeg, self.work = rsvg_convert, ffmpeg, work
-        self.measured = {}
+        self.cache, self.font_files = cache, font_files
 
-    def measure(self, language, texts):
-        """For each (text, size, paint): its ink's (left, right, up, down) from its anchor and baseline."""
-        new = list(dict.fromkeys(text for text in texts if text not in self.measured))
-        if new:
-            self.measured.update(zip(new, self.draw(language, new)))
-        return [self.measured[text] for text in texts]
+    def key(self, text):
+        language, words, size, paint = text
+        return self.cache.text_key(text_element(language, words, 0, 0, size, paint), self.font_files[language['font']])
 
-    def draw(self, language, texts):
+    def measure(self, texts):
+        """For each (language, text, size, paint): its ink's (left, right, up, down) from its anchor and baseline."""
+        keys = [self.key(text) for text in texts]
+        new = {key: text for key, text in zip(keys, texts) if self.cache.box(key) is None}
+        scale = 1
+        while new:
+            boxes = self.draw(list(new.values()), scale)
+            for key, box in zip(list(new), boxes):
+                if box:
+                    self.cache.keep_box(key, box)
+                    del new[key]
+            scale *= self.LARGER
+            if new and scale > self.LARGEST:
+                language, words, _, _ = next(iter(new.values()))
+                raise TableError(f'"{words}" of {language["code"]} is too large to measure')
+        return [tuple(self.cache.box(key)) for key in keys]
+
+    def cell(self, text, scale):
+        """(width, height, baseline) of the room a text is drawn in."""
+        _, words, size, _ = text
+        ems = sum(self.EM_WIDE if unicodedata.east_asian_width(character) in 'WF' else self.EM_NARROW
+                  for character in words) + self.EM_ROOM
+        return (math.ceil(ems * size * scale), math.ceil((self.EM_ABOVE + self.EM_BELOW) * size * scale),
+                math.ceil(self.EM_ABOVE * size * scale))
+
+    def draw(self, texts, scale):
+        """The boxes of texts, None for one whose ink reached its cell's edge."""
         import numpy  # only the drawing needs it
-        anchor = self.WIDTH // 2
-        rows = [text_element(language, text, anchor, self.ROW * row + self.BASELINE, size, paint)
-                for row, (text, size, paint) in enumerate(texts)]
-        sheet = os.path.join(self.work, 'sheet.svg')
-        picture = os.path.join(self.work, 'sheet.png')
-        with open(sheet, 'w', encoding='utf-8') as out:
-            out.write(svg(self.WIDTH, self.ROW * len(texts), '\n  '.join(rows)))
-        subprocess.run([self.rsvg_convert, '--format=png', f'--output={picture}', sheet], check=True)
-        raw = subprocess.run([self.ffmpeg, '-v', 'error', '-i', picture, '-f', 'rawvideo', '-pix_fmt', 'rgba', '-'],
-                             check=True, capture_output=True).stdout
-        alpha = numpy.frombuffer(raw, numpy.uint8).reshape(self.ROW * len(texts), self.WIDTH, 4)[:, :, 3]
+        cells = [self.cell(text, scale) for text in texts]
+        drawn = svg_sheet.draw([(width, height, text_element(language, words, width // 2, baseline, size, paint))
+                                for (language, words, size, paint), (width, height, baseline) in zip(texts, cells)],
+                               self.rsvg_convert, self.ffmpeg, self.work)
         boxes = []
-        for row, (text, _, _) in enumerate(texts):
-            ink = numpy.argwhere(alpha[self.ROW * row:self.ROW * (row + 1)] > 0)
+        for (language, words, _, _), (width, height, baseline), pixels in zip(texts, cells, drawn):
+            ink = numpy.argwhere(pixels[:, :, 3] > 0)
             if not len(ink):
-                raise TableError(f'"{text}" of {language["code"]} draws nothing in {language["font"]}')
+                raise TableError(f'"{words}" of {language["code"]} draws nothing in {language["font"]}')
             (top, left), (bottom, right) = ink.min(axis=0), ink.max(axis=0) + 1
-            if top == 0 or left == 0 or bottom == self.ROW or right == self.WIDTH:
-                raise TableError(f'"{text}" of {language["code"]} is too large to measure')
-            boxes.append((int(left) - anchor, int(right) - anchor, self.BASELINE - int(top),
-                          int(bottom) - self.BASELINE))
+            if top == 0 or left == 0 or bottom == height or right == width:
+                boxes.append(None)
+            else:
+                anchor = width // 2
+                boxes.append((int(left) - anchor, int(right) - anchor, baseline - int(top), int(bottom) - baseline))
         return boxes
 
 
-def check_font(language):
-    """The font must be there: fontconfig would quietly draw another."""
-    found = subprocess.run(['fc-match', '--format=%{family}', f'{language["font"]}:bold'], capture_output=True,
-                           text=True).stdout
-    if language['font'] not in found.split(','):
-        raise TableError(f'the font "{language["font"]}" of {language["code"]} is not installed (fontconfig offers '
-                         f'"{found}"): install fonts-noto-core and fonts-noto-cjk, see assets/words/README.md')
+def font_files(languages):
+    """{family: its file} of the fonts the languages are drawn in, in bold.
+
+    Each font must be there: fontconfig would quietly draw another."""
+    families = list(dict.fromkeys(language['font'] for language in languages))
+    # At once: each fc-match reads fontconfig's caches of every font.
+    matches = [subprocess.Popen(['fc-match', '--format=%{family}\n%{file}', f'{family}:bold'], stdout=subprocess.PIPE,
+                                text=True) for family in families]
+    files = {}
+    for family, match in zip(families, matches):
+        found, _, file = match.communicate()[0].partition('\n')
+        if family not in found.split(','):
+            code = next(language['code'] for language in languages if language['font'] == family)
+            raise TableError(f'the font "{family}" of {code} is not installed (fontconfig offers "{found}"): install '
+                             'fonts-noto-core and fonts-noto-cjk, see assets/words/README.md')
+        files[family] = file
+    return files
 
 
-def draw_words(language, ruler):
-    """{key: svg} of the digit words and the comma, sized to fit one line of the band."""
-    keys = DIGIT_KEYS + ['comma']
-    texts = [language['strings'][key] for key in keys]
+def word_texts(language, size):
     paint = OUTLINE.format(ink=INK)
-    size = WORD_SIZE
-    boxes = ruler.measure(language, [(text, size, paint) for text in texts])
+    return [(language, language['strings'][key], size, paint) for key in WORD_KEYS]
+
+
+def heading_texts(language, sizes):
+    return [(language, language['strings'][key], sizes[key], f'fill="{HEADING_INKS[key]}"') for key in HEADING_SIZES]
+
+
+def word_size(language, ruler):
+    """The words' size: three of the widest with their commas fit one line of the band, and each fits the height."""
+    boxes = ruler.measure(word_texts(language, WORD_SIZE))
     widths = [right - left + 2 * WORD_MARGIN for left, right, _, _ in boxes[:-1]]
     comma_width = boxes[-1][1] - boxes[-1][0] + 2 * COMMA_MARGIN
     line = 3 * max(widths) + 2 * (comma_width - COMMA_TUCK + SPACE_AFTER_COMMA)
     up, down = max(box[2] for box in boxes), max(box[3] for box in boxes)
     scale = min(1, LINE_ROOM / line, (WORD_HEIGHT - 2 * EDGE) / (up + down))
-    if scale < 1:
-        size = round(WORD_SIZE * scale, 1)
-        boxes = ruler.measure(language, [(text, size, paint) for text in texts])
-        up, down = max(box[2] for box in boxes), max(box[3] for box in boxes)
+    return WORD_SIZE if scale == 1 else round(WORD_SIZE * scale, 1)
+
+
+def heading_sizes(language, ruler):
+    """{key: size} of the heading's lines, each narrowed to the picture's width when too long."""
+    sizes = dict(HEADING_SIZES)
+    room = HEADING_WIDTH - 2 * WORD_MARGIN
+    for key, (left, right, _, _) in zip(HEADING_SIZES, ruler.measure(heading_texts(language, HEADING_SIZES))):
+        if right - left > room:
+            sizes[key] = round(sizes[key] * room / (right - left) - 0.05, 1)
+    return sizes
+
+
+def draw_words(language, ruler):
+    """{key: (width, height, SVG body)} of the digit words and the comma, sized to fit one line of the band."""
+    size = word_size(language, ruler)
+    texts = word_texts(language, size)
+    boxes = ruler.measure(texts)
+    up, down = max(box[2] for box in boxes), max(box[3] for box in boxes)
     baseline = WORD_BASELINE
     if baseline - up < EDGE or baseline + down > WORD_HEIGHT - EDGE:
         baseline = EDGE + up + (WORD_HEIGHT - 2 * EDGE - up - down) // 2
     pictures = {}
-    for key, text, (left, right, _, _) in zip(keys, texts, boxes):
+    for key, (_, text, _, paint), (left, right, _, _) in zip(WORD_KEYS, texts, boxes):
         margin = COMMA_MARGIN if key == 'comma' else WORD_MARGIN
         width = right - left + 2 * margin
-        pictures[key] = svg(width, WORD_HEIGHT, text_element(language, text, margin - left, baseline, size, paint))
+        pictures[key] = (width, WORD_HEIGHT, text_element(language, text, margin - left, baseline, size, paint))
     return pictures
 
 
 def draw_heading(language, ruler):
-    """The heading's two lines, who it is for over what to do, centred in one picture."""
-    keys = list(HEADING_SIZES)
-    sizes = dict(HEADING_SIZES)
-    paints = {key: f'fill="{HEADING_INKS[key]}"' for key in keys}
-    boxes = dict(zip(keys, ruler.measure(language, [(language['strings'][key], sizes[key], paints[key])
-                                                     for key in keys])))
-    room = HEADING_WIDTH - 2 * WORD_MARGIN
-    narrowed = [key for key in keys if boxes[key][1] - boxes[key][0] > room]
-    for key in narrowed:
-        sizes[key] = round(sizes[key] * room / (boxes[key][1] - boxes[key][0]) - 0.05, 1)
-    if narrowed:
-        boxes = dict(zip(keys, ruler.measure(language, [(language['strings'][key], sizes[key], paints[key])
-                                                         for key in keys])))
-    height = sum(box[2] + box[3] for box in boxes.values()) + HEADING_GAP
+    """{'gate-who': (width, height, SVG body)}: the heading's two lines, who it is for over what to do, centred."""
+    texts = heading_texts(language, heading_sizes(language, ruler))
+    boxes = ruler.measure(texts)
+    height = sum(box[2] + box[3] for box in boxes) + HEADING_GAP
     if height > HEADING_HEIGHT - 2 * EDGE:
         raise TableError(f'the heading of {language["code"]} is {height} px tall, more than {HEADING_HEIGHT}')
     top = (HEADING_HEIGHT - height) // 2
     lines = []
-    for key in keys:
-        left, right, up, down = boxes[key]
+    for (_, text, size, paint), (left, right, up, down) in zip(texts, boxes):
         # Centred on its ink, which need not be centred on its anchor.
         x = HEADING_WIDTH // 2 - (left + right) // 2
-        lines.append(text_element(language, language['strings'][key], x, top + up, sizes[key], paints[key]))
+        lines.append(text_element(language, text, x, top + up, size, paint))
         top += up + down + HEADING_GAP
-    return {'gate-who': svg(HEADING_WIDTH, HEADING_HEIGHT, '\n  '.join(lines))}
+    return {'gate-who': (HEADING_WIDTH, HEADING_HEIGHT, '\n  '.join(lines))}
 
 
-def draw(table, code, out_dir, rsvg_convert, ffmpeg):
-    language = find_language(read_table(table), code)
-    check_font(language)
-    os.makedirs(out_dir, exist_ok=True)
+def lay_out(languages, ruler):
+    """[(language, picture's name, (width, height, SVG body))] of every language's pictures."""
+    # Every text of every language at its first size in one sheet, and
+    # those of the languages that must be set smaller in one more.
+    ruler.measure([text for language in languages
+                   for text in word_texts(language, WORD_SIZE) + heading_texts(language, HEADING_SIZES)])
+    ruler.measure([text for language in languages for text in word_texts(language, word_size(language, ruler)) +
+                   heading_texts(language, heading_sizes(language, ruler))])
+    pictures = []
+    for language in languages:
+        drawings = draw_words(language, ruler)
+        drawings.update(draw_heading(language, ruler))
+        pictures += [(language, name, drawings[key]) for key, name in picture_names(language['code']).items()]
+    return pictures
+
+
+def draw(table, out_dir, cache_file, rsvg_convert, ffmpeg):
+    """Draws every language's pictures into OUT_DIR, those that changed."""
+    languages = read_table(table)
+    fonts = font_files(languages)
+    code = [os.path.abspath(module.__file__) for module in (sys.modules[__name__], word_cache, svg_sheet)]
+    cache = word_cache.WordCache(cache_file, word_cache.tools_identity(rsvg_convert, code))
     with tempfile.TemporaryDirectory() as work:
-        ruler = Ruler(rsvg_convert, ffmpeg, work)
-        # Every text at its first size in one sheet; another only for a
-        # language that must be set smaller.
-        ruler.measure(language, [(language['strings'][key], WORD_SIZE, OUTLINE.format(ink=INK))
-                                 for key in DIGIT_KEYS + ['comma']] +
-                      [(language['strings'][key], size, f'fill="{HEADING_INKS[key]}"')
-                       for key, size in HEADING_SIZES.items()])
-        pictures = draw_words(language, ruler)
-        pictures.update(draw_heading(language, ruler))
-    names = picture_names(code)
-    for key, text in pictures.items():
-        stem = names[key][:-len('.png')]
-        with open(os.path.join(out_dir, f'{stem}.svg'), 'w', encoding='utf-8') as out:
-            out.write(text)
+        changed = {}
+        for language, name, picture in lay_out(languages, Ruler(rsvg_convert, ffmpeg, work, cache, fonts)):
+            path = os.path.join(out_dir, name)
+            if cache.changed(path, svg_sheet.svg(*picture), fonts[language['font']]):
+                changed[path] = picture
+        # Those in one more sheet: a picture written again is quantised and
+        # trimmed again by the build.
+        if changed:
+            for path, pixels in zip(changed, svg_sheet.draw(list(changed.values()), rsvg_convert, ffmpeg, work)):
+                svg_sheet.write_png(path, pixels)
+    cache.save()
+
+
+def print_fonts(table):
+    for file in font_files(read_table(table)).values():
+        print(file)
 
 
 # --- The C++ table ---------------------------------------------------------
@@ -397,9 +458,12 @@ def main():
     commands = parser.add_subparsers(dest='command', required=True)
     listing = commands.add_parser('list')
     listing.add_argument('table')
+    fonts = commands.add_parser('fonts')
+    fonts.add_argument('table')
     drawing = commands.add_parser('draw')
-    for argument in ('table', 'code', 'out_dir'):
+    for argument in ('table', 'out_dir'):
         drawing.add_argument(argument)
+    drawing.add_argument('--cache', required=True)
     drawing.add_argument('--rsvg-convert', required=True)
     drawing.add_argument('--ffmpeg', required=True)
     cpp = commands.add_parser('cpp')
@@ -410,8 +474,10 @@ def main():
         if args.command == 'list':
             for language in read_table(args.table):
                 print(language['code'])
+        elif args.command == 'fonts':
+            print_fonts(args.table)
         elif args.command == 'draw':
-            draw(args.table, args.code, args.out_dir, args.rsvg_convert, args.ffmpeg)
+            draw(args.table, args.out_dir, args.cache, args.rsvg_convert, args.ffmpeg)
         else:
             write_cpp(args.table, args.output)
     except (TableError, OSError) as error:

@@ -43,9 +43,8 @@ def block(code):
     return REAL[start:REAL.index('\n[', start) + 1]
 
 
-# The real table with a Portuguese block beside the Brazilian one, each with
-# the words of Brazil; the tag it serves, if any, is PT_SERVES.
 def with_portuguese(code, serves):
+    """The real table with a block CODE beside the Brazilian one, with its words and the serves line given."""
     return REAL + '\n' + block('pt-BR').replace('[pt-BR] Portuguese (Brazil)', f'[{code}] Portuguese').replace(
         'serves: pt\n', serves)
 
