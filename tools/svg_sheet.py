@@ -1,11 +1,13 @@
-"""svg_sheet.py - many small SVG drawings drawn at once, then cut apart.
+"""svg_sheet.py - many small SVG drawings drawn at once, cut apart and put together.
 
 A start of rsvg-convert, and of ffmpeg to read its picture back, costs
-more than drawing a word does: so the words' texts, and then their
-pictures, are drawn as the cells of one sheet. Each cell is an <svg> of its
-own at whole pixels, which clips what it holds: a drawing comes out of its
-cell with the same pixels as rsvg-convert draws from it alone (every word
-picture was compared so, byte for byte).
+more than drawing a word does: so the words' texts are drawn as the cells
+of one sheet, and the pictures put together from the cells. Each cell is an
+<svg> of its own at whole pixels, which clips what it holds, and a drawing
+moved by whole pixels has the same pixels: a picture put together from its
+texts' cells has the pixels rsvg-convert draws from its SVG alone (every
+word picture was compared so, byte for byte, and tests/assets compares a
+few on every run).
 """
 import os
 import struct
@@ -45,8 +47,25 @@ def draw(cells, rsvg_convert, ffmpeg, work):
     return [pixels[y:y + height, x:x + width] for (x, y), (width, height, _) in zip(places, cells)]
 
 
+def empty(width, height):
+    import numpy
+    return numpy.zeros((height, width, 4), numpy.uint8)
+
+
+def put(pixels, cell, x, y):
+    """Puts the inked pixels of cell into pixels with its top left corner at (x, y), as far as they reach."""
+    import numpy
+    height, width, _ = pixels.shape
+    top, left = max(y, 0), max(x, 0)
+    bottom, right = min(y + cell.shape[0], height), min(x + cell.shape[1], width)
+    if top < bottom and left < right:
+        part = cell[top - y:bottom - y, left - x:right - x]
+        into = pixels[top:bottom, left:right]
+        into[...] = numpy.where(part[:, :, 3:] > 0, part, into)
+
+
 def write_png(path, pixels):
-    """An RGBA picture (height x width x 4 bytes) as a PNG file."""
+    """An RGBA picture (height x width x 4 bytes) as a PNG file, compressed fast: only the build reads it."""
     height, width, _ = pixels.shape
     rows = b''.join(b'\0' + row.tobytes() for row in pixels)
 
@@ -55,4 +74,4 @@ def write_png(path, pixels):
 
     with open(path, 'wb') as out:
         out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)) +
-                  chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+                  chunk(b'IDAT', zlib.compress(rows, 1)) + chunk(b'IEND', b''))

@@ -45,7 +45,7 @@ class WordCache:
     the table's texts."""
 
     def __init__(self, path, tools):
-        self.path, self.tools = path, tools
+        self.path, self.tools = path, digest(tools)
         try:
             with open(path, encoding='utf-8') as kept:
                 stored = json.load(kept)

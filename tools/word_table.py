@@ -17,6 +17,7 @@ reads it with read_table(), which refuses a table that lacks a string.
 """
 import argparse
 import codecs
+import html
 import math
 import os
 import re
@@ -24,7 +25,6 @@ import subprocess
 import sys
 import tempfile
 import unicodedata
-from xml.sax.saxutils import escape
 
 import svg_sheet
 import word_cache
@@ -224,6 +224,12 @@ OUTLINE = 'fill="{ink}" stroke="#ffffff" stroke-width="6" stroke-linejoin="round
 EDGE = 2  # the least room above and below the ink
 
 
+def escape(text):
+    # XML's escapes for text, as xml.sax.saxutils.escape gives them; html
+    # imports in a tenth of its time (it brings urllib).
+    return html.escape(text, quote=False)
+
+
 def text_element(language, text, x, y, size, paint):
     return (f'<text x="{x}" y="{y}" font-family="{escape(language["font"])}" font-weight="bold" '
             f'font-size="{size:g}" text-anchor="middle" direction="{language["direction"]}" '
@@ -231,14 +237,14 @@ def text_element(language, text, x, y, size, paint):
 
 
 class Ruler:
-    """Measures where texts put ink, by drawing them as the pictures will be drawn.
+    """Measures where texts put ink, and gives their pixels, by drawing them as the pictures will be drawn.
 
     A drawing costs a start of rsvg-convert and ffmpeg, and time for each
-    pixel of it: measure() draws the texts it is given, of any languages,
-    that neither it nor the cache has measured, all in one sheet
-    (svg_sheet.py), each in a cell a little larger than its ink is likely to
-    be (a text whose ink reaches its cell's edge is drawn again in a larger
-    one)."""
+    pixel of it: the texts to draw, of any languages, are drawn all in one
+    sheet (svg_sheet.py), each in a cell a little larger than its ink is
+    likely to be (a text whose ink reaches its cell's edge is drawn again in
+    a larger one). What is measured is kept in the cache; what is drawn,
+    for this run, to put the pictures together from."""
     # A cell's width in ems: each character (East Asian wide ones, others)
     # and room for the outline; and its room above and below the baseline.
     # Enough for every text of the table: the widest take 0.58 ems a
@@ -251,6 +257,7 @@ class Ruler:
     def __init__(self, rsvg_convert, ffmpeg, work, cache, font_files):
         self.rsvg_convert, self.ffmpeg, self.work = rsvg_convert, ffmpeg, work
         self.cache, self.font_files = cache, font_files
+        self.cells = {}  # by key: (the pixels of the cell a text was drawn in, its anchor, its baseline)
 
     def key(self, text):
         language, words, size, paint = text
@@ -259,19 +266,40 @@ class Ruler:
     def measure(self, texts):
         """For each (language, text, size, paint): its ink's (left, right, up, down) from its anchor and baseline."""
         keys = [self.key(text) for text in texts]
-        new = {key: text for key, text in zip(keys, texts) if self.cache.box(key) is None}
-        scale = 1
-        while new:
-            boxes = self.draw(list(new.values()), scale)
-            for key, box in zip(list(new), boxes):
-                if box:
-                    self.cache.keep_box(key, box)
-                    del new[key]
-            scale *= self.LARGER
-            if new and scale > self.LARGEST:
-                language, words, _, _ = next(iter(new.values()))
-                raise TableError(f'"{words}" of {language["code"]} is too large to measure')
+        self.draw({key: text for key, text in zip(keys, texts) if self.cache.box(key) is None})
         return [tuple(self.cache.box(key)) for key in keys]
+
+    def drawn(self, texts):
+        """For each text: (the pixels of a cell it is drawn in, its anchor and baseline there)."""
+        keys = [self.key(text) for text in texts]
+        self.draw({key: text for key, text in zip(keys, texts) if key not in self.cells})
+        return [self.cells[key] for key in keys]
+
+    def draw(self, texts):
+        """Draws {key: text} in one sheet, and in larger cells those whose ink reached their cell's edge."""
+        import numpy  # only the drawing needs it
+        scale = 1
+        while texts:
+            if scale > self.LARGEST:
+                language, words, _, _ = next(iter(texts.values()))
+                raise TableError(f'"{words}" of {language["code"]} is too large to measure')
+            places = [self.cell(text, scale) for text in texts.values()]
+            sheet = svg_sheet.draw([(width, height, text_element(language, words, width // 2, baseline, size, paint))
+                                    for (language, words, size, paint), (width, height, baseline)
+                                    in zip(texts.values(), places)], self.rsvg_convert, self.ffmpeg, self.work)
+            for (key, (language, words, _, _)), (width, height, baseline), pixels in zip(
+                    list(texts.items()), places, sheet):
+                ink = numpy.argwhere(pixels[:, :, 3] > 0)
+                if not len(ink):
+                    raise TableError(f'"{words}" of {language["code"]} draws nothing in {language["font"]}')
+                (top, left), (bottom, right) = ink.min(axis=0), ink.max(axis=0) + 1
+                if top > 0 and left > 0 and bottom < height and right < width:
+                    anchor = width // 2
+                    self.cache.keep_box(key, (int(left) - anchor, int(right) - anchor, baseline - int(top),
+                                              int(bottom) - baseline))
+                    self.cells[key] = (pixels, anchor, baseline)
+                    del texts[key]
+            scale *= self.LARGER
 
     def cell(self, text, scale):
         """(width, height, baseline) of the room a text is drawn in."""
@@ -280,26 +308,6 @@ class Ruler:
                   for character in words) + self.EM_ROOM
         return (math.ceil(ems * size * scale), math.ceil((self.EM_ABOVE + self.EM_BELOW) * size * scale),
                 math.ceil(self.EM_ABOVE * size * scale))
-
-    def draw(self, texts, scale):
-        """The boxes of texts, None for one whose ink reached its cell's edge."""
-        import numpy  # only the drawing needs it
-        cells = [self.cell(text, scale) for text in texts]
-        drawn = svg_sheet.draw([(width, height, text_element(language, words, width // 2, baseline, size, paint))
-                                for (language, words, size, paint), (width, height, baseline) in zip(texts, cells)],
-                               self.rsvg_convert, self.ffmpeg, self.work)
-        boxes = []
-        for (language, words, _, _), (width, height, baseline), pixels in zip(texts, cells, drawn):
-            ink = numpy.argwhere(pixels[:, :, 3] > 0)
-            if not len(ink):
-                raise TableError(f'"{words}" of {language["code"]} draws nothing in {language["font"]}')
-            (top, left), (bottom, right) = ink.min(axis=0), ink.max(axis=0) + 1
-            if top == 0 or left == 0 or bottom == height or right == width:
-                boxes.append(None)
-            else:
-                anchor = width // 2
-                boxes.append((int(left) - anchor, int(right) - anchor, baseline - int(top), int(bottom) - baseline))
-        return boxes
 
 
 def font_files(languages):
@@ -352,7 +360,10 @@ def heading_sizes(language, ruler):
 
 
 def draw_words(language, ruler):
-    """{key: (width, height, SVG body)} of the digit words and the comma, sized to fit one line of the band."""
+    """{key: picture} of the digit words and the comma, sized to fit one line of the band.
+
+    A picture is (width, height, [(text, x, y)]): the texts drawn in it, each
+    with its anchor and baseline there."""
     size = word_size(language, ruler)
     texts = word_texts(language, size)
     boxes = ruler.measure(texts)
@@ -361,15 +372,14 @@ def draw_words(language, ruler):
     if baseline - up < EDGE or baseline + down > WORD_HEIGHT - EDGE:
         baseline = EDGE + up + (WORD_HEIGHT - 2 * EDGE - up - down) // 2
     pictures = {}
-    for key, (_, text, _, paint), (left, right, _, _) in zip(WORD_KEYS, texts, boxes):
+    for key, text, (left, right, _, _) in zip(WORD_KEYS, texts, boxes):
         margin = COMMA_MARGIN if key == 'comma' else WORD_MARGIN
-        width = right - left + 2 * margin
-        pictures[key] = (width, WORD_HEIGHT, text_element(language, text, margin - left, baseline, size, paint))
+        pictures[key] = (right - left + 2 * margin, WORD_HEIGHT, [(text, margin - left, baseline)])
     return pictures
 
 
 def draw_heading(language, ruler):
-    """{'gate-who': (width, height, SVG body)}: the heading's two lines, who it is for over what to do, centred."""
+    """{'gate-who': picture}: the heading's two lines, who it is for over what to do, centred."""
     texts = heading_texts(language, heading_sizes(language, ruler))
     boxes = ruler.measure(texts)
     height = sum(box[2] + box[3] for box in boxes) + HEADING_GAP
@@ -377,16 +387,15 @@ def draw_heading(language, ruler):
         raise TableError(f'the heading of {language["code"]} is {height} px tall, more than {HEADING_HEIGHT}')
     top = (HEADING_HEIGHT - height) // 2
     lines = []
-    for (_, text, size, paint), (left, right, up, down) in zip(texts, boxes):
+    for text, (left, right, up, down) in zip(texts, boxes):
         # Centred on its ink, which need not be centred on its anchor.
-        x = HEADING_WIDTH // 2 - (left + right) // 2
-        lines.append(text_element(language, text, x, top + up, size, paint))
+        lines.append((text, HEADING_WIDTH // 2 - (left + right) // 2, top + up))
         top += up + down + HEADING_GAP
-    return {'gate-who': (HEADING_WIDTH, HEADING_HEIGHT, '\n  '.join(lines))}
+    return {'gate-who': (HEADING_WIDTH, HEADING_HEIGHT, lines)}
 
 
 def lay_out(languages, ruler):
-    """[(language, picture's name, (width, height, SVG body))] of every language's pictures."""
+    """[(language, picture's name, picture)] of every language's pictures."""
     # Every text of every language at its first size in one sheet, and
     # those of the languages that must be set smaller in one more.
     ruler.measure([text for language in languages
@@ -401,6 +410,22 @@ def lay_out(languages, ruler):
     return pictures
 
 
+def picture_svg(picture):
+    """The SVG of a picture, which rsvg-convert would draw as it is put together from its texts' cells."""
+    width, height, texts = picture
+    return svg_sheet.svg(width, height, '\n  '.join(text_element(language, words, x, y, size, paint)
+                                                    for (language, words, size, paint), x, y in texts))
+
+
+def put_together(picture, ruler):
+    """The pixels of a picture: each of its texts' cells put where the text is drawn."""
+    width, height, texts = picture
+    pixels = svg_sheet.empty(width, height)
+    for (text, x, y), (cell, anchor, baseline) in zip(texts, ruler.drawn([text for text, _, _ in texts])):
+        svg_sheet.put(pixels, cell, x - anchor, y - baseline)
+    return pixels
+
+
 def draw(table, out_dir, cache_file, rsvg_convert, ffmpeg):
     """Draws every language's pictures into OUT_DIR, those that changed."""
     languages = read_table(table)
@@ -408,16 +433,18 @@ def draw(table, out_dir, cache_file, rsvg_convert, ffmpeg):
     code = [os.path.abspath(module.__file__) for module in (sys.modules[__name__], word_cache, svg_sheet)]
     cache = word_cache.WordCache(cache_file, word_cache.tools_identity(rsvg_convert, code))
     with tempfile.TemporaryDirectory() as work:
+        ruler = Ruler(rsvg_convert, ffmpeg, work, cache, fonts)
         changed = {}
-        for language, name, picture in lay_out(languages, Ruler(rsvg_convert, ffmpeg, work, cache, fonts)):
+        for language, name, picture in lay_out(languages, ruler):
             path = os.path.join(out_dir, name)
-            if cache.changed(path, svg_sheet.svg(*picture), fonts[language['font']]):
+            if cache.changed(path, picture_svg(picture), fonts[language['font']]):
                 changed[path] = picture
-        # Those in one more sheet: a picture written again is quantised and
+        # The texts of those not drawn in this run (measured in an earlier
+        # one) in one sheet. A picture written again is quantised and
         # trimmed again by the build.
-        if changed:
-            for path, pixels in zip(changed, svg_sheet.draw(list(changed.values()), rsvg_convert, ffmpeg, work)):
-                svg_sheet.write_png(path, pixels)
+        ruler.drawn([text for _, _, texts in changed.values() for text, _, _ in texts])
+        for path, picture in changed.items():
+            svg_sheet.write_png(path, put_together(picture, ruler))
     cache.save()
 
 

@@ -15,7 +15,6 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 TOOLS = os.path.join(TOP, 'tools')
 sys.path.insert(0, TOOLS)
 
-import svg_sheet  # noqa: E402
 import word_table  # noqa: E402
 from word_cache import WordCache  # noqa: E402
 
@@ -83,7 +82,7 @@ class WordDrawing(unittest.TestCase):
             with self.subTest(name):
                 alone = os.path.join(self.work, 'alone.svg')
                 with open(alone, 'w', encoding='utf-8') as out:
-                    out.write(svg_sheet.svg(*picture))
+                    out.write(word_table.picture_svg(picture))
                 subprocess.run([RSVG_CONVERT, '--format=png', f'--output={alone}.png', alone], check=True)
                 self.assertTrue((pixels(f'{alone}.png') == pixels(os.path.join(self.pictures, name))).all())
 
