@@ -53,7 +53,9 @@ def empty(width, height):
 
 
 def put(pixels, cell, x, y):
-    """Puts the inked pixels of cell into pixels with its top left corner at (x, y), as far as they reach."""
+    """Puts the inked pixels of cell into pixels with its top left corner at (x, y), as far as they reach.
+
+    The texts of a picture lie apart, so no pixel is put over another."""
     import numpy
     height, width, _ = pixels.shape
     top, left = max(y, 0), max(x, 0)
