@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The word pictures as the build draws them: cut from one sheet with the
-pixels that rsvg-convert draws from each picture's SVG alone, and drawn
-again only when what they are made from changed.
+"""The word pictures as the build draws them: put together from the cells of
+one sheet, with the pixels that rsvg-convert draws from each picture's SVG
+alone, and drawn again only when what they are made from changed.
 
     word_drawing_test.py RSVG_CONVERT FFMPEG"""
 import os
@@ -34,10 +34,9 @@ SMALL = ''.join(block(code) + '\n' for code in ('en', 'fr', 'ar', 'hi', 'ja'))
 
 
 def pixels(png):
-    import numpy
-    raw = subprocess.run([FFMPEG, '-v', 'error', '-i', png, '-f', 'rawvideo', '-pix_fmt', 'rgba', '-'],
-                         capture_output=True, check=True).stdout
-    return numpy.frombuffer(raw, numpy.uint8)
+    """Its RGBA bytes, row by row."""
+    return subprocess.run([FFMPEG, '-v', 'error', '-i', png, '-f', 'rawvideo', '-pix_fmt', 'rgba', '-'],
+                          capture_output=True, check=True).stdout
 
 
 def written(folder):
@@ -84,7 +83,7 @@ class WordDrawing(unittest.TestCase):
                 with open(alone, 'w', encoding='utf-8') as out:
                     out.write(word_table.picture_svg(picture))
                 subprocess.run([RSVG_CONVERT, '--format=png', f'--output={alone}.png', alone], check=True)
-                self.assertTrue((pixels(f'{alone}.png') == pixels(os.path.join(self.pictures, name))).all())
+                self.assertTrue(pixels(f'{alone}.png') == pixels(os.path.join(self.pictures, name)))
 
     def test_only_pictures_whose_word_font_or_tools_changed_are_drawn_again(self):
         everything = set(self.draw(SMALL))
