@@ -29,7 +29,9 @@ def file_identity(path):
 
 def tools_identity(rsvg_convert, drawing_code):
     """The identity of rsvg-convert, each library it loads and the drawing code."""
-    libraries = subprocess.run(['ldd', rsvg_convert], capture_output=True, text=True, check=True).stdout
+    # ldd says nothing of a program that is not linked dynamically (a
+    # wrapper script, say): then the program's own file is all there is.
+    libraries = subprocess.run(['ldd', rsvg_convert], capture_output=True, text=True).stdout
     files = [rsvg_convert] + sorted(re.findall(r'=> (/\S+)', libraries)) + drawing_code
     return [file_identity(path) for path in files]
 
