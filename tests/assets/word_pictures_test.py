@@ -1,12 +1,10 @@
 #!/usr/bin/env python3
-"""The gate's word pictures as the build draws them: in every language of the
-table the heading's second line reads at 12 pt or more on the narrowest
+"""The gate's word pictures as the build lays them out: in every language of
+the table the heading's second line reads at 12 pt or more on the narrowest
 phone, a comma that is a space draws as a blank, and a heading line too long
 to be read at that size is refused, naming it.
 
-    word_pictures_test.py DRAWINGS --rsvg-convert PATH --ffmpeg PATH
-
-DRAWINGS is the folder the build drew the table's SVGs into (CODE/NAME.svg).
+    word_pictures_test.py --rsvg-convert PATH --ffmpeg PATH
 """
 import argparse
 import os
@@ -30,62 +28,57 @@ LEAST_POINTS = 12
 ARGS = None
 
 
-def font_sizes(svg):
-    return [float(size) for size in re.findall(r'font-size="([0-9.]+)"', svg)]
-
-
-def draw(text, code):
-    """word_table.py draw of a table with this text: (exit code, error, {file name: svg})."""
+def laid_out(text):
+    """The pictures of a table with this text, as the build lays them out: {file name: (width, height, texts)},
+    each text ((language, words, size, paint), x, y)."""
     with tempfile.TemporaryDirectory() as work:
         table = os.path.join(work, 'words.txt')
         with open(table, 'w', encoding='utf-8') as out:
             out.write(text)
-        run = subprocess.run([sys.executable, '-B', SCRIPT, 'draw', table, code, os.path.join(work, 'out'),
-                              '--rsvg-convert', ARGS.rsvg_convert, '--ffmpeg', ARGS.ffmpeg],
-                             capture_output=True, text=True)
-        drawn = {}
-        if run.returncode == 0:
-            for name in os.listdir(os.path.join(work, 'out')):
-                with open(os.path.join(work, 'out', name), encoding='utf-8') as svg:
-                    drawn[name] = svg.read()
-        return run.returncode, run.stderr, drawn
+        languages = word_table.read_table(table)
+        ruler = word_table.ruler_for(languages, os.path.join(work, 'cache.json'), ARGS.rsvg_convert, ARGS.ffmpeg,
+                                     work)
+        return {name: picture for _, name, picture in word_table.lay_out(languages, ruler)}
+
+
+def real_table():
+    with open(TABLE, encoding='utf-8') as table:
+        return table.read()
 
 
 def changed(old, new):
-    with open(TABLE, encoding='utf-8') as table:
-        real = table.read()
+    real = real_table()
     assert real.count(old) == 1, old
     return real.replace(old, new)
 
 
 class WordPictures(unittest.TestCase):
     def test_every_languages_heading_reads_at_12_pt_on_the_narrowest_phone(self):
+        pictures = laid_out(real_table())
         for language in word_table.read_table(TABLE):
             code = language['code']
             with self.subTest(code):
-                with open(os.path.join(ARGS.drawings, code, f'gate_heading{word_table.suffix(code)}.svg'),
-                          encoding='utf-8') as svg:
-                    _, what = font_sizes(svg.read())
+                _, _, (_, ((_, _, what, _), _, _)) = pictures[f'gate_heading{word_table.suffix(code)}.png']
                 self.assertGreaterEqual(what * NARROWEST_POINTS / DESIGN_WIDTH, LEAST_POINTS)
 
     def test_a_comma_that_is_a_space_draws_as_a_blank(self):
-        code, error, drawn = draw(changed('comma | , | 、\ngate-who | For grown-ups | 保護者の方へ',
-                                          'comma | , | \u00a0\ngate-who | For grown-ups | 保護者の方へ'), 'ja')
-        self.assertEqual(code, 0, error)
-        self.assertNotIn('<text', drawn['gate_comma.ja.svg'])
-        self.assertIn('width="13"', drawn['gate_comma.ja.svg'], 'a quarter of the words\' 52 px')
-        self.assertIn('なな', drawn['gate_word_7.ja.svg'])
+        pictures = laid_out(changed('comma | , | 、\ngate-who | For grown-ups | 保護者の方へ',
+                                    'comma | , | \u00a0\ngate-who | For grown-ups | 保護者の方へ'))
+        width, _, texts = pictures['gate_comma.ja.png']
+        self.assertEqual(texts, [])
+        self.assertEqual(width, 13, 'a quarter of the words\' 52 px')
+        _, _, [((_, words, _, _), _, _)] = pictures['gate_word_7.ja.png']
+        self.assertEqual(words, 'なな')
 
     def test_a_heading_line_too_long_to_read_is_refused_naming_it(self):
-        code, error, _ = draw(changed('Type this number | Bitte diese Zahl eingeben',
-                                      'Type this number | Bitte geben Sie diese Zahl hier unten ein'), 'de')
-        self.assertNotEqual(code, 0)
-        self.assertIn('gate-what of de, "Bitte geben Sie diese Zahl hier unten ein", is too long', error)
+        with self.assertRaisesRegex(word_table.TableError,
+                                    'gate-what of de, "Bitte geben Sie diese Zahl hier unten ein", is too long'):
+            laid_out(changed('Type this number | Bitte diese Zahl eingeben',
+                             'Type this number | Bitte geben Sie diese Zahl hier unten ein'))
 
 
 if __name__ == '__main__':
     parser = argparse.ArgumentParser()
-    parser.add_argument('drawings')
     parser.add_argument('--rsvg-convert', required=True)
     parser.add_argument('--ffmpeg', required=True)
     ARGS, rest = parser.parse_known_args()
