@@ -295,15 +295,18 @@ TEST_F(StoreTest, TwoGamesFlushingAtOnceLeaveTheWholeFileOfOne) {
 
 TEST_F(StoreTest, TwoThreadsFlushingOverAndOverLeaveTheWholeFileOfOne) {
     engine::setTraceSink({});  // one thread at a time may trace
-    const auto flushMany = [this](const std::string& game, int* failures) {
-        engine::KeyValueStore mine(path);
+    // Both games open the store before either writes, as two games started
+    // together do; one opened after the other's first write would read it.
+    engine::KeyValueStore ofGameOne(path), ofGameTwo(path);
+    const auto flushMany = [](engine::KeyValueStore* mine, const std::string& game, int* failures) {
         for (int i = 0; i < 200; ++i) {
-            mine.setInteger(game, i);
-            if (!mine.flush()) ++*failures;
+            mine->setInteger(game, i);
+            if (!mine->flush()) ++*failures;
         }
     };
     int failuresOfOne = 0, failuresOfTwo = 0;
-    std::thread one(flushMany, "one", &failuresOfOne), two(flushMany, "two", &failuresOfTwo);
+    std::thread one(flushMany, &ofGameOne, "one", &failuresOfOne),
+        two(flushMany, &ofGameTwo, "two", &failuresOfTwo);
     one.join();
     two.join();
     EXPECT_EQ(failuresOfOne + failuresOfTwo, 0);
