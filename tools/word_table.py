@@ -23,7 +23,7 @@ SOURCE = 'en'
 DIGIT_KEYS = [f'digit-{digit}' for digit in range(10)]
 GATE_KEYS = DIGIT_KEYS + ['comma', 'gate-who', 'gate-what']
 PAGE_KEYS = ['tap-to-start', 'problem-not-arrived', 'problem-files', 'problem-not-loaded', 'problem-stopped',
-             'problem-ended']
+             'problem-ended', 'slow-connection', 'problem-no-style']
 KEYS = GATE_KEYS + PAGE_KEYS
 TAG = re.compile(r'^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$')
 FIELD = re.compile(r'\{[a-z]+\}')

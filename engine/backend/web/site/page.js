@@ -8,8 +8,10 @@
 // of how much has arrived until the first frame and while a screen waits
 // for its files, the "tap to start" shown while the browser holds the
 // sound, a box naming what stopped a run that could not start or a pack
-// that will not come (both in the player's language, packs.js), and the service worker that keeps the site for
-// playing offline once every pack is here.
+// that will not come (both in the player's language, packs.js), the words
+// under the bar while no byte comes, the box for a page whose style did not
+// apply, and the service worker that keeps the site for playing offline
+// once every pack is here.
 //
 // window.pedimora is what the page's own scripts (and tests) read:
 //   output          standard output, a line each: the trace and scene dumps, kept whole,
@@ -100,10 +102,38 @@
     });
   };
   packs.onLog = keepLog;
-  packs.onTrouble = (persisting) => {
-    if (persisting) showProblem(words('problem-files'));
+  packs.onTrouble = (text) => {
+    if (text) showProblem(text);
     else problem.hidden = true;
   };
+
+  // --- The waiting screen on a slow link ------------------------------------
+  // After a few seconds without a byte the player is told that the page has
+  // not stopped: the link is slow, and every file is asked again until it comes.
+  const slowAfter = 4000;
+  const slow = document.createElement('p');
+  slow.className = 'slow';
+  slow.textContent = words('slow-connection');
+  slow.dir = packs.language.direction;
+  slow.hidden = true;
+  loading.append(slow);
+  setInterval(() => {
+    const still = !loading.hidden && performance.now() - packs.lastByteAt > slowAfter;
+    if (slow.hidden === still) {
+      slow.hidden = !still;
+      loading.classList.toggle('slow', still);
+    }
+  }, 500);
+
+  // --- A page without its style -----------------------------------------------
+  // A host that serves the style with a type the browser refuses leaves the
+  // canvas with no bounds, and the program would grow it without end: it is
+  // held to the window, and the box says why the page looks bare.
+  if (getComputedStyle(document.getElementById('canvas')).position !== 'fixed') {
+    const canvas = document.getElementById('canvas');
+    Object.assign(canvas.style, {position: 'fixed', left: '0', top: '0', width: '100%', height: '100%'});
+    showProblem(words('problem-no-style', {file: document.querySelector('link[rel="stylesheet"]').getAttribute('href')}));
+  }
 
   // --- Packs into the program's file system ---------------------------------
   const arrivals = new Map();  // file of a pack not yet here -> {promise, resolve}
@@ -156,14 +186,16 @@
   let runtimeStarted;
   const runtime = new Promise((resolve) => { runtimeStarted = resolve; });
   const installed = packs.start((pack) => runtime.then(() => install(pack)));
+  let languagePackHere = false;
+  packs.languagePack.then(() => { languagePackHere = true; });
 
   // --- A replay named in the address ---------------------------------------
   // A replay is a file of the site, named by a plain relative path: the
   // address must not make the page fetch from anywhere else.
   function replayPath() {
-    const path = new URLSearchParams(window.location.search).get('replay');
+    const path = packs.option('replay');
     if (path === null) return null;
-    const plain = /^[A-Za-z0-9_.-]+(\/[A-Za-z0-9_.-]+)*$/.test(path) && !path.split('/').includes('..');
+    const plain = path !== undefined && /^[A-Za-z0-9_.-]+(\/[A-Za-z0-9_.-]+)*$/.test(path) && !path.split('/').includes('..');
     return plain ? path : undefined;
   }
 
@@ -191,22 +223,34 @@
   // build: it fetches its files now and takes over once no page of this
   // one is open, so that the next visit plays it. Offline there is none to
   // find, and the game plays on as it is.
-  // It keeps the pack of the player's language only, which it is told.
-  const worker = `service-worker.js?lang=${encodeURIComponent(packs.language.code)}`;
   game.offlineReady = 'serviceWorker' in navigator
-    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register(worker))
-      .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready).then(() => true)
+    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register('service-worker.js'))
+      .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready)
+      .then(keepLanguagePack).then(() => true)
     : Promise.resolve(false);
+
+  // One worker for a build, whatever the language: it is told which
+  // language's pack to keep once that has come, and a pack that cannot be
+  // had keeps the worker waiting for nothing. Told at once when it is here
+  // already, so that the site is kept whole when offlineReady says so.
+  function keepLanguagePack(registration) {
+    const told = packs.languagePack.then((pack) => new Promise((resolve) => {
+      const answer = new MessageChannel();
+      answer.port1.onmessage = resolve;
+      registration.active.postMessage({keep: pack.url}, [answer.port2]);
+    }));
+    return languagePackHere ? told : undefined;
+  }
 
   let firstFrameShown = false;
   let soundStarted = false;
+  // The program's script reads this; packs.js runs it once it has come checked.
   window.Module = {
     print: (line) => game.output.push(line),
     printErr: keepLog,
     pedimoraFiles: files,
     instantiateWasm: (imports, receive) => {
-      packs.wasm.then((response) => WebAssembly.instantiateStreaming(response, imports))
-        .then((result) => receive(result.instance, result.module))
+      packs.wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
         .catch((error) => showProblem(words('problem-not-loaded', {error: error.message})));
       return {};
     },
@@ -260,4 +304,6 @@
   start.addEventListener('touchstart', (event) => event.preventDefault(), {passive: false});
   start.addEventListener('touchend', dismiss, {passive: false});
   start.addEventListener('mousedown', dismiss);
+
+  packs.runProgram();
 })();
