@@ -320,6 +320,7 @@
     const script = document.createElement('script');
     script.src = table.program.script;
     script.integrity = `sha256-${table.program.scriptSha256}`;
+    script.crossOrigin = 'anonymous';  // asked as the fetch asked, so that the cache answers it
     script.dataset.program = 'yes';
     script.onload = () => resolve(true);
     script.onerror = () => {
