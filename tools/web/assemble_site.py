@@ -25,7 +25,9 @@ send with their Content-Encoding.
 Every file but the page, its manifest and the worker is named by a hash of
 its content: a host may keep them for ever, and a page of one build can
 never load a file of another. The table tells the page where each file of
-each pack lies, how long the pack is and its SHA-256, to check it.
+each pack lies, how long the pack is and its SHA-256, to check it, and the
+same of the program's wasm and script; the page's own two scripts carry
+their SHA-256 in index.html (integrity).
 
 The table also holds each language's page words and its pack (apart from
 the packs every player fetches), for the page to choose the player's

@@ -128,10 +128,12 @@
   // --- A page without its style -----------------------------------------------
   // A host that serves the style with a type the browser refuses leaves the
   // canvas with no bounds, and the program would grow it without end: it is
-  // held to the window, and the box says why the page looks bare.
+  // held to the window, and the box, over it, says why the page looks bare.
   if (getComputedStyle(document.getElementById('canvas')).position !== 'fixed') {
     const canvas = document.getElementById('canvas');
     Object.assign(canvas.style, {position: 'fixed', left: '0', top: '0', width: '100%', height: '100%'});
+    Object.assign(problem.style, {position: 'fixed', left: '8px', right: '8px', top: '8px', margin: '0',
+      padding: '8px', background: '#fff', color: '#900', whiteSpace: 'pre-wrap'});
     showProblem(words('problem-no-style', {file: document.querySelector('link[rel="stylesheet"]').getAttribute('href')}));
   }
 

@@ -24,6 +24,13 @@ const packNamed = (name) => table.packs.find((pack) => pack.name === name);
 const preloaded = [table.program.wasm, table.program.script];
 const languageNamed = (code) => table.languages.find((language) => language.code === code);
 const pageLog = (tab) => tab.evaluate(() => window.pedimora.log.filter((line) => line.startsWith('page: ')));
+// offlineReady, polled: one wait that names itself if the worker never
+// keeps the site.
+async function offlineReady(tab) {
+    await tab.evaluate(() => { window.pedimora.offlineReady.then((ready) => { window.offlineReadyWas = ready; }); });
+    await tab.waitFor(() => window.offlineReadyWas !== undefined, null, 'the service worker keeps the site', 200_000);
+    return tab.evaluate(() => window.offlineReadyWas);
+}
 const shownProblem = (tab) => tab.evaluate(() => {
     const problem = document.getElementById('problem');
     return problem.hidden ? null : problem.textContent;
@@ -114,12 +121,12 @@ export function networkTestsOn(name) {
     }
 
     engineTest(offers, 'a words pack that cannot be had leaves the gate in English, with no box, and the site kept',
-        {needs: ['offline'], timeout: 120_000}, async () => {
+        {needs: ['offline'], timeout: 300_000}, async () => {
             const words = languageNamed('ja').pack;
             const server = await serveWith({[words.url]: {always: 'missing'}});
             const tab = await open(server.url, 'trace=1&lang=ja');
             await waitForOutput(tab, 'scene HelloWorld');
-            assert.equal(await tab.evaluate(() => window.pedimora.offlineReady), true);
+            assert.equal(await offlineReady(tab), true);
             await tab.waitFor(() => window.pedimora.log.some((line) => line.includes('has not come')), null,
                 'the log says the words have not come');
             assert.ok((await pageLog(tab)).includes('page: the pack words-ja has not come; the gate asks in English until it does'));
@@ -133,13 +140,13 @@ export function networkTestsOn(name) {
     // A visit in Japanese, then one in French: the same worker keeps both
     // languages' packs, and no second worker of the build waits.
     engineTest(offers, 'one worker keeps a build, whatever the languages of its visits',
-        {needs: ['offline'], timeout: 180_000}, async () => {
+        {needs: ['offline'], timeout: 300_000}, async () => {
             const server = await serveWith({});
             const tab = await open(server.url, 'trace=1&lang=ja');
-            assert.equal(await tab.evaluate(() => window.pedimora.offlineReady), true);
+            assert.equal(await offlineReady(tab), true);
             await tab.goto(`${server.url}index.html?trace=1&lang=fr`);
             await waitForOutput(tab, 'scene HelloWorld');
-            assert.equal(await tab.evaluate(() => window.pedimora.offlineReady), true);
+            assert.equal(await offlineReady(tab), true);
             const worker = await tab.evaluate(async () => {
                 const registration = await navigator.serviceWorker.getRegistration();
                 const cache = await caches.open((await caches.keys())[0]);
@@ -183,8 +190,12 @@ export function networkTestsOn(name) {
             assert.equal(await shownProblem(tab), `the page's look did not arrive (${styleFile}): the game plays without it`);
             const sizes = await tab.evaluate(() => {
                 const canvas = document.getElementById('canvas').getBoundingClientRect();
-                return {canvas: [canvas.width, canvas.height], window: [innerWidth, innerHeight]};
+                const box = document.getElementById('problem').getBoundingClientRect();
+                const seen = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+                return {canvas: [canvas.width, canvas.height], window: [innerWidth, innerHeight],
+                    boxOnTop: seen?.id === 'problem'};
             });
+            assert.ok(sizes.boxOnTop, 'the box shows over the canvas');
             assert.ok(sizes.canvas.every((side, i) => side > 0 && side <= sizes.window[i]), JSON.stringify(sizes));
         });
 
