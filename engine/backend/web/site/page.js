@@ -109,7 +109,9 @@
 
   // --- The waiting screen on a slow link ------------------------------------
   // After a few seconds without a byte the player is told that the page has
-  // not stopped: the link is slow, and every file is asked again until it comes.
+  // not stopped: the link is slow, and every file is asked again until it
+  // comes. Looked at only while the waiting screen shows: a timer of its
+  // own would wake a phone's processor for as long as the game plays.
   const slowAfter = 4000;
   const slow = document.createElement('p');
   slow.className = 'slow';
@@ -117,13 +119,15 @@
   slow.dir = packs.language.direction;
   slow.hidden = true;
   loading.append(slow);
-  setInterval(() => {
+  let watchingSlowness = false;
+  function watchForSlowness() {
     const still = !loading.hidden && performance.now() - packs.lastByteAt > slowAfter;
-    if (slow.hidden === still) {
-      slow.hidden = !still;
-      loading.classList.toggle('slow', still);
-    }
-  }, 500);
+    slow.hidden = !still;
+    loading.classList.toggle('slow', still);
+    watchingSlowness = !loading.hidden;
+    if (watchingSlowness) setTimeout(watchForSlowness, 500);
+  }
+  watchForSlowness();
 
   // --- A page without its style -----------------------------------------------
   // A host that serves the style with a type the browser refuses leaves the
@@ -171,6 +175,7 @@
         loading.classList.add('over-game');
         loading.hidden = false;
         showProgress();
+        if (!watchingSlowness) watchForSlowness();
       } else if (ready && waitingFor.length) {
         waitingFor = [];
         game.waits.at(-1).to = performance.now();
