@@ -18,7 +18,8 @@
 //   'cut'       half the body, then the connection closed
 //   'damaged'   the whole body, a byte in its middle changed
 //   'type:T'    the whole body, sent as of type T
-// {always: fault} in place of the list gives every request that fault.
+// {always: fault} in place of the list gives every request that fault, and
+// a function (n) => fault the nth request's (from 0; undefined: none).
 // `asked` lists the paths asked for, in order.
 import {request as httpRequest, createServer} from 'node:http';
 import {serveSite} from './harness.mjs';
@@ -64,7 +65,7 @@ export async function startFaultyServer(faults) {
         const planned = faults[path];
         const count = used.get(path) ?? 0;
         used.set(path, count + 1);
-        const fault = planned?.always ?? planned?.[count];
+        const fault = typeof planned === 'function' ? planned(count) : planned?.always ?? planned?.[count];
         if (fault === undefined || fault === 'pass' || typeof fault === 'function') {
             if (typeof fault === 'function') await fault();
             // As the site serves it, compression and caching included.

@@ -97,26 +97,28 @@ export function networkTestsOn(name) {
             assert.equal(await shownProblem(tab), null);
         });
 
-    // Three failures of a kind each, then the file is held until the test
-    // has seen the box name it; once it comes the game starts and the box
-    // goes.
+    // Damaged, missing and cut in turn until the test has seen the box name
+    // the file; then it comes, the game starts and the box goes. (A
+    // browser may ask for a preloaded file twice: which request meets
+    // which fault is not the point.)
     for (const file of [table.program.wasm, table.program.script]) {
         engineTest(offers, `a damaged, missing or cut ${path.extname(file)} of the program is fetched again`,
             {timeout: 120_000}, async () => {
-                let release;
-                const released = new Promise((resolve) => { release = resolve; });
-                const faults = asPreloaded(file, ['damaged', 'missing', 'cut', () => released]);
-                const server = await serveWith({[file]: faults});
+                let boxSeen = false;
+                const faults = ['damaged', 'missing', 'cut'];
+                const server = await serveWith({[file]: (n) => (boxSeen ? undefined : faults[n % faults.length])});
                 const tab = await open(server.url, 'trace=1');
                 await tab.waitFor(() => !document.getElementById('problem').hidden, null, 'the box', 60_000);
                 assert.equal(await shownProblem(tab), `the game could not be loaded: ${file} did not arrive`);
-                release();
+                boxSeen = true;
                 await waitForOutput(tab, 'scene HelloWorld');
                 assert.equal(await shownProblem(tab), null);
                 const log = await pageLog(tab);
-                assert.equal(log.length, 3, log.join('\n'));
-                assert.match(log[0], /damaged \(its SHA-256 differs\)/);
-                assert.match(log[1], /HTTP 404/);
+                assert.ok(log.length >= 3 && log.every((line) => line.startsWith(`page: the program's ${file} could not`)),
+                    log.join('\n'));
+                for (const reason of [/damaged \(its SHA-256 differs\)/, /HTTP 404/]) {
+                    assert.ok(log.some((line) => reason.test(line)), `${reason}\n${log.join('\n')}`);
+                }
             });
     }
 
