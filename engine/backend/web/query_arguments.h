@@ -22,7 +22,8 @@ namespace engine {
 
 // The arguments, argv[0] "pedimora" first. false, with the reason in
 // *error, for a broken %-escape, an empty name, a control character in a
-// name or a value (once decoded) or a switch given another value; what the options themselves say is left to parseRunOptions.
+// name or a value (once decoded) or a switch given another value; what the
+// options themselves say is left to parseRunOptions.
 bool argumentsFromQuery(const std::string& query, std::vector<std::string>* arguments, std::string* error);
 
 }  // namespace engine
