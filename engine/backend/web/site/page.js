@@ -53,6 +53,7 @@
   start.querySelector('.words').textContent = words('tap-to-start');
   for (const element of [start, problem]) element.dir = packs.language.direction;
 
+  let programStarted = false;
   const game = {
     output: [],
     log: [],
@@ -63,9 +64,12 @@
     packsArrived: [],
     waits: [],
     offlineReady: null,
-    sceneJson: () => JSON.parse(Module.ccall('pedimora_scene_json', 'string', [], [])),
-    gameTime: () => Module.ccall('pedimora_game_time', 'number', [], []),
+    // Until the program's script has come and started there is no game to
+    // read: no scene, no time, no size.
+    sceneJson: () => (programStarted ? JSON.parse(Module.ccall('pedimora_scene_json', 'string', [], [])) : null),
+    gameTime: () => (programStarted ? Module.ccall('pedimora_game_time', 'number', [], []) : 0),
     visibleSize: () => {
+      if (!programStarted) return {width: 0, height: 0};
       const [width, height] = Module.ccall('pedimora_visible_size', 'string', [], []).split('x').map(Number);
       return {width, height};
     },
@@ -264,6 +268,7 @@
     // The program starts without the first pack, and launches the game on
     // its first frame that finds it here (page_run.cpp).
     preRun: [() => {
+      programStarted = true;
       Module.FS.mkdir(assetRoot);
       packs.first.then(install);
       runtimeStarted();
