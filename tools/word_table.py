@@ -34,7 +34,7 @@ DIGIT_KEYS = [f'digit-{digit}' for digit in range(10)]
 WORD_KEYS = DIGIT_KEYS + ['comma']
 GATE_KEYS = WORD_KEYS + ['gate-who', 'gate-what']
 PAGE_KEYS = ['tap-to-start', 'problem-not-arrived', 'problem-files', 'problem-not-loaded', 'problem-stopped',
-             'problem-ended']
+             'problem-ended', 'slow-connection', 'problem-no-style']
 # The installed game's menu entry and software-centre metadata (packaging/).
 DESKTOP_KEYS = ['summary']
 KEYS = GATE_KEYS + PAGE_KEYS + DESKTOP_KEYS

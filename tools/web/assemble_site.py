@@ -25,7 +25,9 @@ send with their Content-Encoding.
 Every file but the page, its manifest and the worker is named by a hash of
 its content: a host may keep them for ever, and a page of one build can
 never load a file of another. The table tells the page where each file of
-each pack lies, how long the pack is and its SHA-256, to check it.
+each pack lies, how long the pack is and its SHA-256, to check it, and the
+same of the program's wasm and script; the page's own two scripts carry
+their SHA-256 in index.html (integrity).
 
 The table also holds each language's page words and its pack (apart from
 the packs every player fetches), for the page to choose the player's
@@ -212,6 +214,29 @@ def fill(template, values):
     return template
 
 
+def sha256_base64(data):
+    return base64.b64encode(hashlib.sha256(data).digest()).decode()
+
+
+def program_entry(site, program_dir):
+    """The program's files, checked by the page as it checks the packs."""
+    script = read(os.path.join(program_dir, 'pedimora.js'))
+    wasm = read(os.path.join(program_dir, 'pedimora.wasm'))
+    return {
+        'script': site.add_hashed('pedimora.js', script), 'scriptBytes': len(script),
+        'scriptSha256': sha256_base64(script),
+        'wasm': site.add_hashed('pedimora.wasm', wasm), 'wasmBytes': len(wasm), 'wasmSha256': sha256_base64(wasm),
+    }
+
+
+def inline_table(table):
+    """The table as the page holds it inline, so that the first pack's fetch
+    need not wait for another file. A script of type application/json is
+    data, never run, but the page's parser still reads "<!--", "<script" and
+    "</script" inside it: a "<" written as its JSON escape leaves none."""
+    return json.dumps(table, separators=(',', ':')).replace('<', '\\u003c')
+
+
 def assemble(args):
     try:
         languages = word_table.read_table(os.path.join(os.path.dirname(args.packs), 'words', 'words.txt'))
@@ -228,32 +253,27 @@ def assemble(args):
         url = site.add_hashed(f'packs/{pack["name"]}.pack', data)
         entry = {
             'name': pack['name'], 'screen': pack['screen'], 'url': url, 'bytes': len(data),
-            'sha256': base64.b64encode(hashlib.sha256(data).digest()).decode(), 'files': files,
+            'sha256': sha256_base64(data), 'files': files,
         }
         if 'language' in pack:
             next(language for language in table['languages'] if language['code'] == pack['language'])['pack'] = entry
         else:
             table['packs'].append(entry)
-    wasm = read(os.path.join(args.program, 'pedimora.wasm'))
-    table['program'] = {
-        'script': site.add_hashed('pedimora.js', read(os.path.join(args.program, 'pedimora.js'))),
-        'wasm': site.add_hashed('pedimora.wasm', wasm),
-        'wasmBytes': len(wasm),
-    }
+    table['program'] = program_entry(site, args.program)
 
     names = {
-        'PAGE_SCRIPT': site.add_hashed('page.js', read(os.path.join(args.page, 'page.js'))),
-        'PACKS_SCRIPT': site.add_hashed('packs.js', read(os.path.join(args.page, 'packs.js'))),
         'PAGE_STYLE': site.add_hashed('page.css', read(os.path.join(args.page, 'page.css'))),
         'PROGRAM_SCRIPT': table['program']['script'],
         'PROGRAM_WASM': table['program']['wasm'],
     }
+    for placeholder, script in (('PAGE', 'page.js'), ('PACKS', 'packs.js')):
+        data = read(os.path.join(args.page, script))
+        names[f'{placeholder}_SCRIPT'] = site.add_hashed(script, data)
+        names[f'{placeholder}_INTEGRITY'] = f'sha256-{sha256_base64(data)}'
     for size in (180, 192, 512):
         names[f'ICON_{size}'] = site.add_hashed(f'icons/icon-{size}.png',
                                                 read(os.path.join(args.icons, f'icon-{size}.png')))
-    # Inline, so that the first pack's fetch need not wait for another
-    # file; a script of type application/json is data, never run.
-    names['SITE_TABLE'] = json.dumps(table, separators=(',', ':')).replace('</', '<\\/')
+    names['SITE_TABLE'] = inline_table(table)
     for page_file in ('index.html', 'manifest.webmanifest'):
         text = read(os.path.join(args.page, page_file)).decode('utf-8')
         site.add(page_file, fill(text, names).encode('utf-8'))

@@ -23,7 +23,8 @@ import {availableParallelism, loadavg} from 'node:os';
 import path from 'node:path';
 import {phoneNetwork, phoneProfile} from './phone-profile.mjs';
 import {
-    TouchScreen, centre, designToPage, launchBrowser, openGame, phone, sceneNode, serveSite, siteDir, siteTable,
+    TouchScreen, centre, designToPage, launchBrowser, openGame, phone, sceneNode, serveSite, settledNode, siteDir,
+    siteTable,
     waitForExit, waitForOutput,
 } from '../../tests/backend/web/site/harness.mjs';
 
@@ -73,6 +74,9 @@ const firstFrameFloor = firstFrameBytes / bandwidth + 2 * phoneNetwork.latency;
 // game leaves the home screen (0.6 s of the game's own).
 const tapFloor = (firstFrameBytes + legsBytes) / bandwidth + 3 * phoneNetwork.latency + 600;
 
+const timeout = (milliseconds) => new Promise((resolve, reject) =>
+    setTimeout(() => reject(new Error(`timed out after ${milliseconds} ms`)), milliseconds));
+
 async function firstFrameAt(page) {
     await page.waitForFunction(() => performance.getEntriesByName('pedimora-first-frame').length > 0, null,
         {timeout: 120_000, polling: 50});
@@ -96,7 +100,7 @@ async function placesOnThePhone(browser, server) {
     const fingers = await TouchScreen.on(page);
     await fingers.tap(1, places.play);
     await waitForOutput(page, 'scene LevelScreen');
-    places.leg = await designToPage(page, centre(await sceneNode(page, 'legButton[1]')), visible);
+    places.leg = await designToPage(page, centre(await settledNode(page, 'legButton[1]')), visible);
     await context.close();
     return places;
 }
@@ -104,6 +108,29 @@ async function placesOnThePhone(browser, server) {
 // A first visit on the phone profile: the first frame, and play tapped at
 // `tapAt` (the moment the first frame shows when null), then leg 1 as soon
 // as the legs show. The page tells the bench of its first frame at once.
+// The requests of a page that have not ended yet, as the DevTools protocol
+// tells of them: {requestId: url}.
+function requestsInFlight(cdp) {
+    const inFlight = new Map();
+    cdp.on('Network.requestWillBeSent', (event) => inFlight.set(event.requestId, event.request.url));
+    for (const ended of ['Network.loadingFinished', 'Network.loadingFailed']) {
+        cdp.on(ended, (event) => inFlight.delete(event.requestId));
+    }
+    return inFlight;
+}
+
+// A step of a visit, named in the error of one that times out or fails,
+// with what the page still waited for.
+async function step(name, inFlight, body) {
+    try {
+        return await body();
+    } catch (error) {
+        const waiting = [...inFlight.values()].map((url) => new URL(url).pathname).join(', ') || 'nothing';
+        throw new Error(`the first visit's step "${name}" failed: ${error.message.split('\n')[0]}\n` +
+            `  in flight then: ${waiting}`);
+    }
+}
+
 async function firstVisit(browser, server, sent, places, tapAt) {
     const context = await browser.newContext(phoneScreen);
     const page = await context.newPage();
@@ -127,6 +154,7 @@ async function firstVisit(browser, server, sent, places, tapAt) {
         requestAnimationFrame(watch);
     });
     const cdp = await phoneProfile(page);
+    const inFlight = requestsInFlight(cdp);
     let bytesBeforeFirstFrame = 0;
     let shown = false;
     cdp.on('Network.loadingFinished', (event) => {
@@ -134,18 +162,22 @@ async function firstVisit(browser, server, sent, places, tapAt) {
     });
     sent.bytes = 0;
     await page.goto(`${server.url}index.html?trace=1`, {waitUntil: 'commit'});
-    await shownNow;
+    await step('the first frame', inFlight, () => Promise.race([shownNow, timeout(120_000)]));
     shown = true;
     const fingers = await TouchScreen.on(page);
     if (tapAt !== null) await page.waitForFunction((at) => performance.now() >= at, tapAt, {polling: 20});
     await fingers.tap(1, places.play);
     const firstFrame = await firstFrameAt(page);
-    await page.waitForFunction(() => window.benchTimes.answered !== undefined, null, {timeout: 60_000});
+    await step('the tap on play answered', inFlight,
+        () => page.waitForFunction(() => window.benchTimes.answered !== undefined, null, {timeout: 60_000}));
     const {touched, answered} = await page.evaluate(() => window.benchTimes);
-    const legsComing = await outputAt(page, 'replace LevelScreen');
-    await waitForOutput(page, 'scene LevelScreen');
+    const legsComing = await step('replace LevelScreen', inFlight, () => outputAt(page, 'replace LevelScreen'));
+    await step('scene LevelScreen', inFlight, () => waitForOutput(page, 'scene LevelScreen'));
+    // Where the leg's button has come to rest on this page too: it slides
+    // in, and a tap on it still moving would miss.
+    await step('the leg button settles', inFlight, () => settledNode(page, 'legButton[1]'));
     await fingers.tap(1, places.leg);
-    await waitForOutput(page, 'replace Level_1');
+    await step('replace Level_1', inFlight, () => waitForOutput(page, 'replace Level_1'));
     const stageWait = await page.evaluate(() => {
         const wait = window.pedimora.waits.find((w) => w.scene === 'Level_1');
         return wait ? wait.to - wait.from : 0;

@@ -31,6 +31,16 @@ bool decode(const std::string& text, std::string* decoded) {
     return true;
 }
 
+// A NUL would end the value early wherever it is read as a C string, and
+// no option takes a line break or another control character: the page
+// (packs.js) refuses them too.
+bool holdsControlCharacter(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool argumentsFromQuery(const std::string& query, std::vector<std::string>* arguments, std::string* error) {
@@ -48,6 +58,10 @@ bool argumentsFromQuery(const std::string& query, std::vector<std::string>* argu
         if (!decode(field.substr(0, equals), &name) ||
             (equals != std::string::npos && !decode(field.substr(equals + 1), &value))) {
             *error = "bad %-escape in \"" + field + "\"";
+            return false;
+        }
+        if (holdsControlCharacter(name) || holdsControlCharacter(value)) {
+            *error = "a control character in \"" + field + "\"";
             return false;
         }
         if (name.empty()) {

@@ -9,7 +9,10 @@
 // they mean what they mean on the command line. A switch (trace, gate,
 // headless, help) is on when given alone, "=1" or "=", and left out with
 // "=0". Names and values are %-decoded and '+' is a space, as forms send
-// them. Pure string work, no browser in here.
+// them. A name given more than once is given more than once: of an option
+// that takes one value the parser keeps the last, as on the command line,
+// and the page reads its own options by the same rule (packs.js). Pure
+// string work, no browser in here.
 #pragma once
 
 #include <string>
@@ -18,8 +21,9 @@
 namespace engine {
 
 // The arguments, argv[0] "pedimora" first. false, with the reason in
-// *error, for a broken %-escape, an empty name or a switch given another
-// value; what the options themselves say is left to parseRunOptions.
+// *error, for a broken %-escape, an empty name, a control character in a
+// name or a value (once decoded) or a switch given another value; what the
+// options themselves say is left to parseRunOptions.
 bool argumentsFromQuery(const std::string& query, std::vector<std::string>* arguments, std::string* error);
 
 }  // namespace engine

@@ -50,6 +50,12 @@ TEST(QueryArguments, BrokenQueriesAreRefusedWithAReason) {
         {"?si%zze=1", "bad %-escape in \"si%zze=1\""},
         {"?=5", "no option name in \"=5\""},
         {"?trace=yes", "bad value \"yes\" for trace: it takes no value (1 turns it on, 0 off)"},
+        // Control characters, once decoded: a NUL would cut the value short
+        // where a C string reads it.
+        {"?lang=ja%00", "a control character in \"lang=ja%00\""},
+        {"?replay=a%0Ab", "a control character in \"replay=a%0Ab\""},
+        {"?lang=ja%7F", "a control character in \"lang=ja%7F\""},
+        {"?tr%09ace=1", "a control character in \"tr%09ace=1\""},
     };
     for (const auto& c : cases) {
         Arguments arguments{"untouched"};
@@ -73,6 +79,18 @@ TEST(QueryArguments, TheCommandLineParserReadsThem) {
     EXPECT_TRUE(options.trace);
     EXPECT_EQ(options.seed, 42u);
     EXPECT_EQ(options.sceneDumps, std::vector<double>{1.5});
+}
+
+// Of an option given twice the last counts, as packs.js reads the address.
+TEST(QueryArguments, TheLastOfARepeatedOptionCounts) {
+    Arguments arguments;
+    std::string error;
+    ASSERT_TRUE(argumentsFromQuery("?lang=ja&size=600x800&lang=fr", &arguments, &error));
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    RunOptions options;
+    ASSERT_TRUE(parseRunOptions(static_cast<int>(argv.size()), argv.data(), &options, &error)) << error;
+    EXPECT_EQ(options.language, "fr");
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 // of how much has arrived until the first frame and while a screen waits
 // for its files, the "tap to start" shown while the browser holds the
 // sound, a box naming what stopped a run that could not start or a pack
-// that will not come (both in the player's language, packs.js), and the service worker that keeps the site for
-// playing offline once every pack is here.
+// that will not come (both in the player's language, packs.js), the words
+// under the bar while no byte comes, the box for a page whose style did not
+// apply, and the service worker that keeps the site for playing offline
+// once every pack is here.
 //
 // window.pedimora is what the page's own scripts (and tests) read:
 //   output          standard output, a line each: the trace and scene dumps, kept whole,
@@ -51,6 +53,7 @@
   start.querySelector('.words').textContent = words('tap-to-start');
   for (const element of [start, problem]) element.dir = packs.language.direction;
 
+  let programStarted = false;
   const game = {
     output: [],
     log: [],
@@ -61,9 +64,12 @@
     packsArrived: [],
     waits: [],
     offlineReady: null,
-    sceneJson: () => JSON.parse(Module.ccall('pedimora_scene_json', 'string', [], [])),
-    gameTime: () => Module.ccall('pedimora_game_time', 'number', [], []),
+    // Until the program's script has come and started there is no game to
+    // read: no scene, no time, no size.
+    sceneJson: () => (programStarted ? JSON.parse(Module.ccall('pedimora_scene_json', 'string', [], [])) : null),
+    gameTime: () => (programStarted ? Module.ccall('pedimora_game_time', 'number', [], []) : 0),
     visibleSize: () => {
+      if (!programStarted) return {width: 0, height: 0};
       const [width, height] = Module.ccall('pedimora_visible_size', 'string', [], []).split('x').map(Number);
       return {width, height};
     },
@@ -100,10 +106,44 @@
     });
   };
   packs.onLog = keepLog;
-  packs.onTrouble = (persisting) => {
-    if (persisting) showProblem(words('problem-files'));
+  packs.onTrouble = (text) => {
+    if (text) showProblem(text);
     else problem.hidden = true;
   };
+
+  // --- The waiting screen on a slow link ------------------------------------
+  // After a few seconds without a byte the player is told that the page has
+  // not stopped: the link is slow, and every file is asked again until it
+  // comes. Looked at only while the waiting screen shows: a timer of its
+  // own would wake a phone's processor for as long as the game plays.
+  const slowAfter = 4000;
+  const slow = document.createElement('p');
+  slow.className = 'slow';
+  slow.textContent = words('slow-connection');
+  slow.dir = packs.language.direction;
+  slow.hidden = true;
+  loading.append(slow);
+  let watchingSlowness = false;
+  function watchForSlowness() {
+    const still = !loading.hidden && performance.now() - packs.lastByteAt > slowAfter;
+    slow.hidden = !still;
+    loading.classList.toggle('slow', still);
+    watchingSlowness = !loading.hidden;
+    if (watchingSlowness) setTimeout(watchForSlowness, 500);
+  }
+  watchForSlowness();
+
+  // --- A page without its style -----------------------------------------------
+  // A host that serves the style with a type the browser refuses leaves the
+  // canvas with no bounds, and the program would grow it without end: it is
+  // held to the window, and the box, over it, says why the page looks bare.
+  if (getComputedStyle(document.getElementById('canvas')).position !== 'fixed') {
+    const canvas = document.getElementById('canvas');
+    Object.assign(canvas.style, {position: 'fixed', left: '0', top: '0', width: '100%', height: '100%'});
+    Object.assign(problem.style, {position: 'fixed', left: '8px', right: '8px', top: '8px', margin: '0',
+      padding: '8px', background: '#fff', color: '#900', whiteSpace: 'pre-wrap'});
+    showProblem(words('problem-no-style', {file: document.querySelector('link[rel="stylesheet"]').getAttribute('href')}));
+  }
 
   // --- Packs into the program's file system ---------------------------------
   const arrivals = new Map();  // file of a pack not yet here -> {promise, resolve}
@@ -139,6 +179,7 @@
         loading.classList.add('over-game');
         loading.hidden = false;
         showProgress();
+        if (!watchingSlowness) watchForSlowness();
       } else if (ready && waitingFor.length) {
         waitingFor = [];
         game.waits.at(-1).to = performance.now();
@@ -156,14 +197,16 @@
   let runtimeStarted;
   const runtime = new Promise((resolve) => { runtimeStarted = resolve; });
   const installed = packs.start((pack) => runtime.then(() => install(pack)));
+  let languagePackHere = false;
+  packs.languagePack.then(() => { languagePackHere = true; });
 
   // --- A replay named in the address ---------------------------------------
   // A replay is a file of the site, named by a plain relative path: the
   // address must not make the page fetch from anywhere else.
   function replayPath() {
-    const path = new URLSearchParams(window.location.search).get('replay');
+    const path = packs.option('replay');
     if (path === null) return null;
-    const plain = /^[A-Za-z0-9_.-]+(\/[A-Za-z0-9_.-]+)*$/.test(path) && !path.split('/').includes('..');
+    const plain = path !== undefined && /^[A-Za-z0-9_.-]+(\/[A-Za-z0-9_.-]+)*$/.test(path) && !path.split('/').includes('..');
     return plain ? path : undefined;
   }
 
@@ -191,28 +234,41 @@
   // build: it fetches its files now and takes over once no page of this
   // one is open, so that the next visit plays it. Offline there is none to
   // find, and the game plays on as it is.
-  // It keeps the pack of the player's language only, which it is told.
-  const worker = `service-worker.js?lang=${encodeURIComponent(packs.language.code)}`;
   game.offlineReady = 'serviceWorker' in navigator
-    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register(worker))
-      .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready).then(() => true)
+    ? Promise.all([installed, loaded]).then(() => navigator.serviceWorker.register('service-worker.js'))
+      .then((registration) => registration.update().catch(() => {})).then(() => navigator.serviceWorker.ready)
+      .then(keepLanguagePack).then(() => true)
     : Promise.resolve(false);
+
+  // One worker for a build, whatever the language: it is told which
+  // language's pack to keep once that has come, and a pack that cannot be
+  // had keeps the worker waiting for nothing. Told at once when it is here
+  // already, so that the site is kept whole when offlineReady says so.
+  function keepLanguagePack(registration) {
+    const told = packs.languagePack.then((pack) => new Promise((resolve) => {
+      const answer = new MessageChannel();
+      answer.port1.onmessage = resolve;
+      registration.active.postMessage({keep: pack.url}, [answer.port2]);
+    }));
+    return languagePackHere ? told : undefined;
+  }
 
   let firstFrameShown = false;
   let soundStarted = false;
+  // The program's script reads this; packs.js runs it once it has come checked.
   window.Module = {
     print: (line) => game.output.push(line),
     printErr: keepLog,
     pedimoraFiles: files,
     instantiateWasm: (imports, receive) => {
-      packs.wasm.then((response) => WebAssembly.instantiateStreaming(response, imports))
-        .then((result) => receive(result.instance, result.module))
+      packs.wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
         .catch((error) => showProblem(words('problem-not-loaded', {error: error.message})));
       return {};
     },
     // The program starts without the first pack, and launches the game on
     // its first frame that finds it here (page_run.cpp).
     preRun: [() => {
+      programStarted = true;
       Module.FS.mkdir(assetRoot);
       packs.first.then(install);
       runtimeStarted();
@@ -260,4 +316,6 @@
   start.addEventListener('touchstart', (event) => event.preventDefault(), {passive: false});
   start.addEventListener('touchend', dismiss, {passive: false});
   start.addEventListener('mousedown', dismiss);
+
+  packs.runProgram();
 })();

@@ -8,7 +8,7 @@
 // two.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {after, before} from 'node:test';
@@ -177,6 +177,22 @@ export async function sceneNode(page, name) {
         return null;
     };
     return scene && find(scene);
+}
+
+// The node of the shown scene with this name once it has come to rest:
+// its box the same twice in a row, a tick of the game apart. A button
+// still sliding in is not where a tap a moment later finds it.
+export async function settledNode(page, name, timeout = 30_000) {
+    let last = null;
+    for (const end = Date.now() + timeout; ;) {
+        const node = await sceneNode(page, name);
+        const box = node && JSON.stringify(node.box);
+        if (box !== null && box === last) return node;
+        if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting until ${name} settles`);
+        last = box;
+        const time = await page.evaluate(() => window.pedimora.gameTime());
+        await page.waitForFunction((since) => window.pedimora.gameTime() > since, time, {timeout, polling: 10});
+    }
 }
 
 export function centre(node) {
@@ -459,4 +475,28 @@ export async function assertDrawsAsNative(page, version) {
     } finally {
         work.remove();
     }
+}
+
+// The python3 the build found, which has what the site's build step needs.
+function buildsPython(build) {
+    return readFileSync(path.join(build, 'CMakeCache.txt'), 'utf8').match(/^PEDIMORA_PYTHON:\w+=(.*)$/m)[1];
+}
+
+// The site made again into `out` by its own build step from the same
+// program, after change({assets, words}) has edited copies of the built
+// assets and of the words table (assets/words/words.txt).
+export function assembleSite(out, change) {
+    const build = path.dirname(siteDir);
+    const inputs = path.join(path.dirname(out), `${path.basename(out)}-inputs`);
+    const assets = path.join(inputs, 'assets');
+    cpSync(path.join(build, 'assets'), assets, {recursive: true});
+    cpSync(path.join(top, 'assets/words'), path.join(inputs, 'words'), {recursive: true});
+    cpSync(path.join(top, 'assets/packs.txt'), path.join(inputs, 'packs.txt'));
+    change({assets, words: path.join(inputs, 'words/words.txt')});
+    mkdirSync(out, {recursive: true});
+    const made = spawnSync(buildsPython(build), [path.join(top, 'tools/web/assemble_site.py'), '--assets', assets,
+        '--packs', path.join(inputs, 'packs.txt'), '--program', path.join(build, 'program'),
+        '--page', path.join(top, 'engine/backend/web/site'), '--icons', path.join(build, 'app/icon'), '--out', out],
+    {encoding: 'utf8'});
+    assert.equal(made.status, 0, made.stderr);
 }

@@ -5,16 +5,15 @@
 // Judged by order and content, never by time: where a pack must be late,
 // the test holds it back itself.
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
-import {cpSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
-import {fileURLToPath} from 'node:url';
 import {startStaticServer} from '../../../../tools/web/static-server.mjs';
+import {startFaultyServer} from './faulty-server.mjs';
 import {
-    TouchScreen, centre, designToPage, launchBrowser, launchPersistentBrowser, openGame, phone, readQuietly,
-    replaysDir, runNative, sceneNode, siteAndBrowser, siteDir, siteTable, temporaryFolder, waitForExit, waitForOutput,
-    waitUntil, withoutWaits,
+    TouchScreen, assembleSite, centre, designToPage, launchBrowser, launchPersistentBrowser, openGame, phone, readQuietly,
+    replaysDir, runNative, sceneNode, settledNode, siteAndBrowser, siteDir, siteTable, temporaryFolder, waitForExit,
+    waitForOutput, waitUntil, withoutWaits,
 } from './harness.mjs';
 import {phoneProfile} from '../../../../tools/web/phone-profile.mjs';
 
@@ -94,6 +93,24 @@ test('a player who taps through at once waits at each transition and then plays 
     await context.close();
 });
 
+// A screen waits only for what it draws: held back for good, stage 1's
+// sounds keep no player from the stage (they play when they come).
+test('stage 1 waits for its pictures, not for its sounds', async () => {
+    const context = await site.browser.newContext(phone);
+    const sounds = table.packs.find((pack) => pack.screen === 'Level_1').files.map(([file]) => file)
+        .filter((file) => /\.(mp3|m4a)$/.test(file));
+    assert.deepEqual(sounds, [], 'stage 1\'s own pack holds no sound');
+    const stageSounds = ['magic-chime.mp3', 'bandaid add.mp3', 'nepkin_move.mp3', 'sparysound.mp3'];
+    for (const pack of table.packs.filter((pack) => pack.files.some(([file]) => stageSounds.includes(file)))) {
+        await holdPack(context, pack.name);
+    }
+    const query = new URLSearchParams({trace: '1', size: '768x1024', headless: '1', until: '30',
+        replay: 'replays/whole_game_leg2.replay'});
+    const page = await openGame(context, site.server.url, {}, {waitFor: 'scene Level_1', search: query.toString()});
+    assert.ok(await page.evaluate(() => window.pedimora.waits.every((wait) => wait.scene !== 'Level_1' || wait.to)));
+    await context.close();
+});
+
 // Refused, then cut short, then damaged: three failures in a row, which
 // the player is told of; the fourth try brings it, and a real tap on play
 // that waited for it goes on to the legs.
@@ -126,10 +143,44 @@ test('a pack that is refused, cut short or damaged is fetched again, and the gam
     release();
     await waitForOutput(page, 'scene LevelScreen');
     assert.equal(await page.evaluate(() => document.getElementById('problem').hidden), true, 'the box went');
+    // Tapped where it has come to rest, a leg takes the tap at once.
+    await fingers.tap(1, await designToPage(page, centre(await settledNode(page, 'legButton[1]')),
+        {width: 768, height: 1024}));
+    await waitForOutput(page, 'replace Level_1', 10_000);
     const tried = await page.evaluate(() => window.pedimora.log.filter((line) => line.startsWith('page: the pack')));
     assert.equal(tried.length, 3, tried.join('\n'));
     for (const [i, reason] of [/HTTP 500/, /cut short/, /damaged/].entries()) assert.match(tried[i], reason);
+    // The waits the README gives are the page's.
+    const readme = readFileSync(path.join(replaysDir, '../../README.md'), 'utf8').replace(/\s+/g, ' ');
+    const [, listed, every] = readme.match(/fetched again[^.]*: after ([\d.]+(?:, [\d.]+)* and [\d.]+) s and then every (\d+) s/);
+    const schedule = [...listed.split(/, | and /).map(Number), Number(every)];
+    assert.deepEqual(tried.map((line) => Number(line.match(/trying again in ([\d.]+) s$/)[1])), schedule.slice(0, 3));
     await context.close();
+});
+
+// Over plain HTTP on a host name other than localhost the page is no
+// secure context and has no crypto.subtle: it checks every file with a
+// SHA-256 of its own, so that a damaged pack or wasm of the right length is
+// refused and fetched again, and every good one passes.
+test('over plain HTTP on another host name every file is still checked by SHA-256', async () => {
+    const browser = await launchBrowser({autoplay: true, args: ['--host-resolver-rules=MAP pedimora.test 127.0.0.1']});
+    const server = await startFaultyServer({[table.packs[0].url]: ['damaged'], [table.program.wasm]: ['damaged']});
+    try {
+        const context = await browser.newContext(phone);
+        const page = await openGame(context, `http://pedimora.test:${server.port}/`, {size: '768x1024'});
+        assert.deepEqual(await page.evaluate(() => [window.isSecureContext, !!window.crypto.subtle]), [false, false]);
+        await page.waitForFunction((count) => window.pedimora.packsArrived.length === count, table.packs.length,
+            {timeout: 120_000});
+        const tried = await page.evaluate(() => window.pedimora.log.filter((line) => line.startsWith('page: ')));
+        assert.equal(tried.length, 2, tried.join('\n'));
+        for (const file of [`the program's ${table.program.wasm}`, 'the pack home']) {
+            assert.ok(tried.some((line) => line.startsWith(`page: ${file} could not be loaded`)), file);
+        }
+        for (const line of tried) assert.match(line, /damaged \(its SHA-256 differs\)/);
+    } finally {
+        await browser.close();
+        await server.close();
+    }
 });
 
 // Build A is visited and kept by the worker; build B replaces it on the
@@ -141,7 +192,11 @@ test('after a new build a returning player gets it, and no page mixes two builds
     const profile = temporaryFolder('profile');
     try {
         const buildB = path.join(builds.folder, 'b');
-        assembleChangedBuild(buildB);
+        // One asset changed: a new home pack, a new version of the worker.
+        assembleSite(buildB, ({assets}) => {
+            const manifest = path.join(assets, 'asset_manifest.tsv');
+            writeFileSync(manifest, `# a newer build\n${readFileSync(manifest, 'utf8')}`);
+        });
         cpSync(siteDir, served, {recursive: true});
         const server = await startStaticServer({'/': served});
         const browser = await launchPersistentBrowser(profile.folder, {autoplay: true});
@@ -177,25 +232,3 @@ test('after a new build a returning player gets it, and no page mixes two builds
         profile.remove();
     }
 });
-
-// The python3 the build found, which has what the site's build step needs.
-function buildsPython(build) {
-    return readFileSync(path.join(build, 'CMakeCache.txt'), 'utf8').match(/^PEDIMORA_PYTHON:\w+=(.*)$/m)[1];
-}
-
-// The site made again by its own build step from the same program, with
-// one asset changed: a new home pack, a new version of the worker.
-function assembleChangedBuild(out) {
-    const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../..');
-    const build = path.dirname(siteDir);
-    const assets = path.join(path.dirname(out), 'assets');
-    cpSync(path.join(build, 'assets'), assets, {recursive: true});
-    const manifest = path.join(assets, 'asset_manifest.tsv');
-    writeFileSync(manifest, `# a newer build\n${readFileSync(manifest, 'utf8')}`);
-    mkdirSync(out, {recursive: true});
-    const made = spawnSync(buildsPython(build), [path.join(top, 'tools/web/assemble_site.py'), '--assets', assets,
-        '--packs', path.join(top, 'assets/packs.txt'), '--program', path.join(build, 'program'),
-        '--page', path.join(top, 'engine/backend/web/site'), '--icons', path.join(build, 'app/icon'), '--out', out],
-    {encoding: 'utf8'});
-    assert.equal(made.status, 0, made.stderr);
-}

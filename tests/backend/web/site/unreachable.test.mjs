@@ -1,6 +1,7 @@
 // A file of the page that cannot be fetched (the network dropped, a host
 // that has not all of a build yet) must not leave a black page: whichever
-// of the page's scripts did load shows the problem box, naming the file.
+// of the page's scripts did load shows the problem box, naming the file (a
+// file of the program once it has failed three times, as it is asked again).
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
@@ -28,7 +29,7 @@ for (const {file, programStops = false} of files) {
         const page = await openGame(context, site.server.url, {}, {waitFor: null});
         await page.waitForFunction(() => !document.getElementById('problem').hidden, null, {timeout: 30_000});
         const told = await page.evaluate(() => document.getElementById('problem').textContent);
-        assert.equal(told, `The game could not be loaded: ${file}${file.endsWith('.wasm') ? ': Failed to fetch' : ' did not arrive'}`);
+        assert.equal(told, `The game could not be loaded: ${file} did not arrive`);
         await page.waitForTimeout(500);
         assert.deepEqual(page.problems.filter((problem) => !(programStops && /Aborted/.test(problem))), []);
         await context.close();
