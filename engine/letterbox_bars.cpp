@@ -50,11 +50,17 @@ void addBars(const DrawList::Backdrop& backdrop, Size visible, const Rect& scree
     if (!isUpright(q)) return;  // a turned backdrop has no edges along the bars
     const Axis across = axis(q[0].position.x, q[1].position.x, q[0].u, q[1].u);
     const Axis down = axis(q[0].position.y, q[3].position.y, q[0].v, q[3].v);
-    // As far as the scene would reach, filling the screen where it stands.
-    const float left = std::max(screen.minX(), across.low + screen.minX());
-    const float right = std::min(screen.maxX(), across.high + screen.maxX() - visible.width);
-    const float bottom = std::max(screen.minY(), down.low + screen.minY());
-    const float top = std::min(screen.maxY(), down.high + screen.maxY() - visible.height);
+    // Past each edge of the game's area that the picture has reached, as
+    // far as a bar reaches; where a scene moving in has not reached an edge
+    // yet, no further than its picture, so that it never shows in a bar on
+    // the far side of the scene it covers.
+    const float left = std::max(screen.minX(), across.low <= 0 ? across.low + screen.minX() : across.low);
+    const float right =
+        std::min(screen.maxX(),
+                 across.high >= visible.width ? across.high + screen.maxX() - visible.width : across.high);
+    const float bottom = std::max(screen.minY(), down.low <= 0 ? down.low + screen.minY() : down.low);
+    const float top = std::min(
+        screen.maxY(), down.high >= visible.height ? down.high + screen.maxY() - visible.height : down.high);
     const float gameBottom = std::clamp(0.0f, bottom, top), gameTop = std::clamp(visible.height, bottom, top);
     const Rect bands[] = {
         {left, bottom, right - left, gameBottom - bottom},

@@ -8,13 +8,12 @@
 // at the edge with no seam, whatever it shows there, and it goes on so, a
 // mirrored picture after each whole one, as far as a bar reaches.
 //
-// A backdrop reaches past its picture only as far as its scene would if it
-// filled the screen: a scene moving in brings its bars with it, and the one
-// it covers keeps its own meanwhile. The darkenings (a fade through black)
-// darken the bars as they darken the game's area. Nothing else reaches the
-// bars: a renderer draws the game's list within the game's area alone, and
-// what shows in the bars is never touched (a touch there stays a point
-// outside the visible area, as it ever was).
+// A backdrop reaches into the bars past the edges of the game's area that
+// its picture has reached: a scene moving in brings its bars with it, and
+// the one it covers keeps its own on the side the new one has not reached. The darkenings (a fade through
+// black) darken the bars as they darken the game's area. Nothing else reaches the bars: a renderer draws the
+// game's list within the game's area alone, and what shows in the bars is never touched (a touch there stays
+// a point outside the visible area, as it ever was).
 //
 // Pure arithmetic on draw lists, the same for every renderer and for --stats.
 #pragma once

@@ -77,16 +77,42 @@ TEST(LetterboxBars, BesideTheGameThePictureIsMirroredAtEachEdgeAndAgainPastAWhol
     }
 }
 
-// At the start of a move in from the bottom the new scene lies just below
-// the game's area: it reaches the bar below, not the one above.
-TEST(LetterboxBars, AScenePartlyInReachesOnlyTheBarsItWouldFillWhereItStands) {
-    DrawList list;
-    addBackdrop(list, Rect(0, -kGame.height, kGame.width, kGame.height));
-    const Rect screen = screenAround(kGame, {300, 600});
-    const DrawList bars = letterboxBars(list, kGame, screen);
-    EXPECT_NEAR(fill(bars, screen), 1.0 / 6, 1e-6);
-    for (std::size_t i = 0; i < bars.vertices().size(); ++i)
-        EXPECT_LE(bars.vertices()[i].position.y, 100) << "all in the bar below";
+// A scene moving in reaches the bars on its own side only: from the bottom
+// of a phone's screen, just below the game's area, the bar below and not
+// the one above; from the right of a laptop's, a third of the way in, the
+// right bar and nothing left of its own left edge.
+TEST(LetterboxBars, AScenePartlyInReachesOnlyTheBarsOnItsOwnSide) {
+    struct Case {
+        const char* what;
+        Rect picture;
+        Size screen;
+        double fill;
+        Rect within;  // in the screen's own points
+    };
+    for (const Case& c : {
+             Case{"from the bottom",
+                  {0, -kGame.height, kGame.width, kGame.height},
+                  {300, 600},
+                  1.0 / 6,
+                  {0, 0, 300, 100}},
+             Case{"from the right",
+                  {200, 0, kGame.width, kGame.height},
+                  {1000, 400},
+                  0.35,
+                  {550, 0, 450, 400}},
+         }) {
+        DrawList list;
+        addBackdrop(list, c.picture);
+        const Rect screen = screenAround(kGame, c.screen);
+        const DrawList bars = letterboxBars(list, kGame, screen);
+        EXPECT_NEAR(fill(bars, screen), c.fill, 1e-6) << c.what;
+        for (const Vertex& v : bars.vertices()) {
+            EXPECT_GE(v.position.x, c.within.minX()) << c.what;
+            EXPECT_LE(v.position.x, c.within.maxX()) << c.what;
+            EXPECT_GE(v.position.y, c.within.minY()) << c.what;
+            EXPECT_LE(v.position.y, c.within.maxY()) << c.what;
+        }
+    }
 }
 
 TEST(LetterboxBars, AFadeDarkensTheBarsOfWhatCameBeforeItOnly) {
