@@ -103,6 +103,9 @@ bool GateOverlay::init() {
     dim->setName("gateDim");
     dim->setPosition(centre);
     dim->setScale(visible.width / dim->contentSize().width, visible.height / dim->contentSize().height);
+    // The shade runs on over the letterbox's bars, as a backdrop does: the
+    // whole screen waits for the grown-up, not the game's area alone.
+    dim->setBackdrop(true);
 
     card_ = addChild(engine::Sprite::create("gate_panel.png"));
     card_->setName("gateCard");

@@ -140,6 +140,8 @@ void DrawList::clear(Rect clip) {
     batches_.clear();
     wholes_.clear();
     covers_.clear();
+    backdrops_.clear();
+    darkenings_ = 0;
     clip_ = clip;
 }
 
@@ -188,7 +190,9 @@ void DrawList::dropHidden() {
     const std::vector<Batch> batches = std::move(batches_);
     const std::vector<Whole> wholes = std::move(wholes_);
     const std::vector<Cover> covers = std::move(covers_);
+    std::vector<Backdrop> backdrops = std::move(backdrops_);
     clear();
+    backdrops_ = std::move(backdrops);
     std::vector<Vertex> kept, scratch;
     std::size_t nextWhole = 0;
     for (const Batch& batch : batches) {
@@ -221,8 +225,16 @@ void DrawList::dropHidden() {
     }
 }
 
+void DrawList::addBackdrop(const Texture* texture, const Vertex (&corners)[4]) {
+    const Vec2 along = corners[1].position - corners[0].position,
+               up = corners[3].position - corners[0].position;
+    if (corners[0].color.a == 0 || along.x * up.y - along.y * up.x == 0) return;
+    backdrops_.push_back({texture, {corners[0], corners[1], corners[2], corners[3]}, darkenings_});
+}
+
 void DrawList::addDarkening(const Vertex (&corners)[4]) {
     if (corners[0].color.a == 0) return;
+    ++darkenings_;
     batches_.push_back({nullptr, BlendMode::Alpha, vertices_.size(), 1, clip_, true});
     vertices_.insert(vertices_.end(), corners, corners + 4);
 }

@@ -31,6 +31,11 @@
 // A darkening is a black veil over all that was added before it (a fade
 // through black), a batch of its own.
 //
+// A backdrop is a scene's picture behind all else, named so that where the
+// screen is wider or taller than the game's area, the letterbox's bars can
+// show it running on (letterbox_bars.h). It draws nothing by itself: its
+// quad is added as any other.
+//
 // measureDrawCost() says what drawing a list costs a renderer, the same way
 // for every backend: --stats and the benchmarks read it.
 #pragma once
@@ -71,6 +76,14 @@ public:
         bool darkening = false;  // its one quad is a veil (addDarkening)
     };
 
+    // A backdrop's picture and its whole quad, after as many darkenings as
+    // were added before it.
+    struct Backdrop {
+        const Texture* texture;
+        Vertex corners[4];
+        std::size_t darkeningsBefore;
+    };
+
     // A picture added as pieces: the quads firstQuad.. (counting from the
     // list's first quad, all in one batch) and the quad they are cut from.
     struct Whole {
@@ -100,6 +113,9 @@ public:
     // A black veil over all added before it, as dark as its corners' alpha
     // (0 clear to 255 black), a batch of its own.
     void addDarkening(const Vertex (&corners)[4]);
+    // Names the quad as a scene's backdrop (see above); a picture of no area
+    // or wholly transparent is not named.
+    void addBackdrop(const Texture* texture, const Vertex (&corners)[4]);
     // The clip area of the quads added from now on.
     void setClip(Rect clip) { clip_ = clip; }
     Rect clip() const { return clip_; }
@@ -110,6 +126,8 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
     // The pictures added as pieces, in order.
     const std::vector<Whole>& wholes() const { return wholes_; }
+    // The backdrops named, in order.
+    const std::vector<Backdrop>& backdrops() const { return backdrops_; }
 
 private:
     struct Cover {
@@ -123,6 +141,8 @@ private:
     std::vector<Batch> batches_;
     std::vector<Whole> wholes_;
     std::vector<Cover> covers_;
+    std::vector<Backdrop> backdrops_;
+    std::size_t darkenings_ = 0;
     Rect clip_ = kNoClip;
 };
 

@@ -48,6 +48,7 @@ void Sprite::draw(DrawList& drawList, const AffineTransform& nodeToWorld) {
     };
     Vertex corners[4];
     quad(corners, shown.minX(), shown.minY(), shown.maxX(), shown.maxY());
+    if (backdrop_) drawList.addBackdrop(texture_.get(), corners);
 
     // Pieces and covers only where they stay axis-aligned: then each edge
     // between two pieces is one horizontal or vertical line, which a GPU

@@ -35,6 +35,10 @@ public:
     void setPictureRect(Rect pixels);
     Rect pictureRect() const { return pictureRect_; }
     const Texture* texture() const { return texture_.get(); }
+    // Makes the picture its scene's backdrop, which a screen of another
+    // shape than the game's shows running on into the letterbox's bars
+    // (letterbox_bars.h). Off at creation.
+    void setBackdrop(bool backdrop) { backdrop_ = backdrop; }
     const char* className() const override { return "Sprite"; }
     std::string sourceFile() const override { return picture(); }
 
@@ -44,6 +48,7 @@ protected:
 private:
     std::shared_ptr<Texture> texture_;
     Rect pictureRect_;
+    bool backdrop_ = false;
     std::vector<Vertex> pieces_;  // kept between frames for its memory
 };
 

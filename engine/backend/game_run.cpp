@@ -74,7 +74,11 @@ bool GameRun::open() {
         exitCode_ = RunTimetable::kBadFileExit;
         return false;
     }
-    if (options_.stats) stats_ = std::make_unique<RunStats>(director_->visibleSize(), stdout);
+    // The screen is --size's, the game letterboxed within it; without one
+    // the game fills the platform's screen.
+    const Size visible = director_->visibleSize();
+    if (options_.stats)
+        stats_ = std::make_unique<RunStats>(visible, options_.sizeNamed ? options_.size : visible, stdout);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/letterbox_bars.h"
+
 namespace engine {
 
 namespace {
@@ -28,7 +30,16 @@ void RunStats::tickStepped(double now, const std::string& screen) {
 }
 
 void RunStats::frameShown(const DrawList& drawList, bool drawn) {
-    const DrawCost cost = measureDrawCost(drawList, screen_);
+    const DrawCost game = measureDrawCost(drawList, visible_);
+    const DrawCost bars =
+        measureDrawCost(letterboxBars(drawList, visible_, screenAround(visible_, screen_)), screen_);
+    DrawCost cost;
+    cost.drawCalls = game.drawCalls + bars.drawCalls;
+    cost.triangles = game.triangles + bars.triangles;
+    cost.textureSwitches = game.textureSwitches + bars.textureSwitches;
+    const double gameShare = static_cast<double>(visible_.width) * visible_.height /
+                             (static_cast<double>(screen_.width) * screen_.height);
+    cost.screensFilled = game.screensFilled * gameShare + bars.screensFilled;
     ++frames_;
     drawn_ += drawn;
     calls_ += static_cast<double>(cost.drawCalls);

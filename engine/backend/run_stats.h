@@ -14,7 +14,10 @@
 // draws none; its lists are measured all the same). CALLS, TRIANGLES and
 // SWITCHES are the draw calls, triangles and texture switches a frame,
 // on average; FILL is the pixels a frame covers, as a multiple of the
-// screen, on average and at most (draw_list.h, measureDrawCost).
+// screen, on average and at most (draw_list.h, measureDrawCost). On a
+// screen of another shape than the game's, the letterbox's bars count too
+// (letterbox_bars.h), and so does their share of the calls, triangles and
+// switches; the screen is then the whole screen, bars and all.
 #pragma once
 
 #include <cstdio>
@@ -27,8 +30,9 @@ namespace engine {
 
 class RunStats {
 public:
-    // Lines go to `out`; the screen is the visible size.
-    RunStats(Size screen, std::FILE* out) : screen_(screen), out_(out) {}
+    // Lines go to `out`; the game's area is the visible size, in the
+    // middle of a screen of `screen` points.
+    RunStats(Size visible, Size screen, std::FILE* out) : visible_(visible), screen_(screen), out_(out) {}
     // Prints what is left.
     ~RunStats() { flush(); }
     RunStats(const RunStats&) = delete;
@@ -45,7 +49,7 @@ private:
     // Prints the span's line, if it has anything, and starts a new span.
     void flush();
 
-    Size screen_;
+    Size visible_, screen_;
     std::FILE* out_;
     std::string shown_;  // the span's screen
     double start_ = 0, end_ = 0;

@@ -39,6 +39,7 @@ void HelloWorld::createTitleAndButtons() {
     backgroundSprite = addSprite("backgroundSprite", "mainscreen_bg.png");
     setStretch(backgroundSprite, 1);
     backgroundSprite->setPosition(visibleCentre());
+    backgroundSprite->setBackdrop(true);
 
     characterSprite = addSprite("characterSprite", "mainscreen_char.png");
     setStretch(characterSprite, 1);

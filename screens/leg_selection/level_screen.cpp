@@ -50,6 +50,7 @@ bool LevelScreen::init() {
     backgroundSprite = addSprite("backgroundSprite", "levelscreenbg.png");
     setStretch(backgroundSprite, 1);
     backgroundSprite->setPosition(visibleCentre());
+    backgroundSprite->setBackdrop(true);
     headingSprite = addSprite("headingSprite", "level_text1.png");
     setStretch(headingSprite, 1);
     headingSprite->setPosition(design(353, 780));

@@ -37,6 +37,7 @@ bool ShowScreen::init() {
     backgroundSprite = addSprite("backgroundSprite", "playAreabg.png");
     backgroundSprite->setPosition(visibleCentre());
     setStretch(backgroundSprite, 1);
+    backgroundSprite->setBackdrop(true);
     legSprite = addSprite("legSprite", stage::legPicture(LegNo));
     legSprite->setPosition(visibleCentre());
     setStretch(legSprite, 1);

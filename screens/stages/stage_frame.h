@@ -56,6 +56,7 @@ void addBackground(S* s) {
     s->backgroundSprite = s->addSprite("backgroundSprite", "playAreabg.png");
     s->setStretch(s->backgroundSprite, 1);
     s->backgroundSprite->setPosition(s->visibleCentre());
+    s->backgroundSprite->setBackdrop(true);
 }
 
 // A leg layer (the leg or its dust) starts 800 design units below the

@@ -66,7 +66,7 @@ void play(RunStats& stats, int* tick, int ticks, const std::string& screen, floa
 TEST(RunStats, ALineEachSecondAndOneMoreWhenTheScreenChanges) {
     Printed printed;
     {
-        RunStats stats(kScreen, printed.stream());
+        RunStats stats(kScreen, kScreen, printed.stream());
         int tick = 0;
         play(stats, &tick, 90, "Home", 0.5f);
         play(stats, &tick, 30, ">Level", 1.0f);  // to 2.00 s
@@ -86,7 +86,7 @@ TEST(RunStats, ALineEachSecondAndOneMoreWhenTheScreenChanges) {
 TEST(RunStats, AveragesOverTheFramesShownAndKeepsTheMostFilled) {
     Printed printed;
     {
-        RunStats stats(kScreen, printed.stream());
+        RunStats stats(kScreen, kScreen, printed.stream());
         // Two ticks a frame, as a window does when it falls behind; one of
         // the frames not drawn, as headless.
         stats.tickStepped(kTick, "Home");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/letterbox_bars.h"
 #include "engine/log.h"
 #include "engine/texture.h"
 
@@ -140,6 +141,39 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
     copies_.dropStale();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    drawBars(drawList, viewport);
+    drawBatches(drawList, viewport);
+    // The pixels just uploaded were freed, and so were the copies of the
+    // pictures the last screen showed, but the C library keeps freed memory
+    // for later unless told to give it back; a screen's pictures are
+    // megabytes of it.
+    if (copies_.takeMemoryFreed()) malloc_trim(0);
+}
+
+void SdlRenderer::drawBars(const DrawList& drawList, Size viewport) {
+    // The logical size letterboxes the game in the output: its viewport is
+    // the game's area, in points from the output's top-left corner.
+    int logicalWidth = 0, logicalHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalWidth, &logicalHeight);
+    if (logicalWidth == 0 || SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return;
+    SDL_Rect game;
+    SDL_RenderGetViewport(renderer_, &game);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const Size whole(static_cast<float>(outputWidth) / scaleX, static_cast<float>(outputHeight) / scaleY);
+    const Rect screen(static_cast<float>(-game.x),
+                      viewport.height + static_cast<float>(game.y) - whole.height, whole.width, whole.height);
+    const DrawList bars = letterboxBars(drawList, viewport, screen);
+    if (bars.batches().empty()) return;
+    const SDL_Rect all{0, 0, static_cast<int>(std::ceil(whole.width)),
+                       static_cast<int>(std::ceil(whole.height))};
+    SDL_RenderSetViewport(renderer_, &all);
+    drawBatches(bars, whole);
+    // Setting the logical size again gives back its own viewport, exactly.
+    SDL_RenderSetLogicalSize(renderer_, logicalWidth, logicalHeight);
+}
+
+void SdlRenderer::drawBatches(const DrawList& drawList, Size viewport) {
     const std::vector<Vertex>& source = drawList.vertices();
     const Rect screen(0, 0, viewport.width, viewport.height);
     const std::vector<DrawList::Batch>& batches = drawList.batches();
@@ -203,11 +237,6 @@ void SdlRenderer::draw(const DrawList& drawList, Size viewport) {
                            static_cast<int>(quads * 6));
     }
     if (scissors_) SDL_RenderSetClipRect(renderer_, nullptr);
-    // The pixels just uploaded were freed, and so were the copies of the
-    // pictures the last screen showed, but the C library keeps freed memory
-    // for later unless told to give it back; a screen's pictures are
-    // megabytes of it.
-    if (copies_.takeMemoryFreed()) malloc_trim(0);
 }
 
 bool SdlRenderer::readPixels(Image* image) {

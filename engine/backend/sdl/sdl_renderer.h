@@ -13,6 +13,8 @@
 //   [x] copies by serial number, pixels released (texture_copies.h)
 //   [x] the frame read back (readPixels)
 //   [ ] a letterbox of its own: the window's logical size gives one
+//   [x] the letterbox's bars show the backdrops (letterbox_bars.h), drawn
+//       over the whole output before the game within the logical size
 //
 // Works with a window's renderer and with the software renderer of an
 // off-screen surface alike. Textures are uploaded on first use, in the
@@ -58,7 +60,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Clears to black and draws the list; viewport is the visible size in
-    // points, which the renderer's logical size must match.
+    // points, which the renderer's logical size must match. Where the
+    // logical size leaves bars, they show the list's backdrops.
     void draw(const DrawList& drawList, Size viewport);
     // The pixels drawn so far this frame, of the game alone: a window's
     // letterbox bars are left out.
@@ -70,6 +73,10 @@ private:
     // The texture's pixels as an SDL texture; null (logged) when it cannot be made.
     SDL_Texture* upload(const Texture& texture);
     void growQuadIndices(std::size_t quads);
+    // The letterbox's bars, if the logical size leaves any.
+    void drawBars(const DrawList& drawList, Size viewport);
+    // The list's batches within the viewport, of that size in points.
+    void drawBatches(const DrawList& drawList, Size viewport);
 
     SDL_Renderer* renderer_;
     bool drawsStoredPart_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/letterbox_bars.h"
 #include "engine/log.h"
 #include "engine/texture.h"
 
@@ -266,11 +267,20 @@ void WebGlRenderer::draw(const DrawList& drawList, Size visible) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (letterbox_.empty()) return;
-    // GL counts rows from the bottom.
-    glViewport(letterbox_.left, canvasHeight - letterbox_.top - letterbox_.height, letterbox_.width,
-               letterbox_.height);
-    glUniform2f(gl_->visible, visible.width, visible.height);
+    // The canvas in points, the game's area at (0,0)-(visible) within it.
+    const float across = static_cast<float>(letterbox_.width) / visible.width;
+    const float up = static_cast<float>(letterbox_.height) / visible.height;
+    const int below = canvasHeight - letterbox_.top - letterbox_.height;  // GL counts rows from the bottom
+    const Rect screen(-static_cast<float>(letterbox_.left) / across, -static_cast<float>(below) / up,
+                      static_cast<float>(canvasWidth) / across, static_cast<float>(canvasHeight) / up);
+    const DrawList bars = letterboxBars(drawList, visible, screen);
+    if (!bars.batches().empty()) drawBatches(bars, screen.size);
+    glViewport(letterbox_.left, below, letterbox_.width, letterbox_.height);
+    drawBatches(drawList, visible);
+}
 
+void WebGlRenderer::drawBatches(const DrawList& drawList, Size points) {
+    glUniform2f(gl_->visible, points.width, points.height);
     const std::vector<Vertex>& vertices = verticesToDraw(drawList);
     glBindBuffer(GL_ARRAY_BUFFER, gl_->vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),

@@ -11,7 +11,8 @@
 //   [x] copies by serial number, pixels released (texture_copies.h)
 //   [x] the frame read back (readPixels), within the frame that drew it
 //   [x] a lost context asked back, its pictures decoded and uploaded again
-//   [x] a letterbox at the device pixel ratio
+//   [x] a letterbox at the device pixel ratio, its bars showing the
+//       backdrops (letterbox_bars.h), drawn over the whole canvas first
 //
 // WebGL 2 where the browser has it, else WebGL 1. The drawing uses only what
 // both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same.
@@ -57,7 +58,7 @@ public:
     WebGlRenderer& operator=(const WebGlRenderer&) = delete;
 
     // Clears the canvas to black and draws the list into the letterbox of
-    // the visible size (points). The browser shows it when the frame's
+    // the visible size (points), and its backdrops into the bars. The browser shows it when the frame's
     // callback returns.
     void draw(const DrawList& drawList, Size visible);
     // The picture inside the letterbox as drawn so far this frame, at the
@@ -79,6 +80,8 @@ private:
     // The list's vertices as drawn: a trimmed picture's quads clipped to
     // its stored pixels.
     const std::vector<Vertex>& verticesToDraw(const DrawList& drawList);
+    // The list's batches over the viewport, which is that many points.
+    void drawBatches(const DrawList& drawList, Size points);
 
     std::string canvasSelector_;
     int context_;

@@ -6,6 +6,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import {after, afterEach, before, test} from 'node:test';
+import {blackEdges} from './black-edges.mjs';
 import {chosenEngines, engineOffers, engineTest, launchEngine} from './engines.mjs';
 import {
     assertDrawsAsNative, assertEveryBuiltSoundHeard, centre, designToPage, gateNumber, pictureQuery, programFile,
@@ -150,6 +151,31 @@ export function siteTestsOn(name) {
                 }
             }
         });
+
+    // Each screen's backdrop runs on into the letterbox's bars: on a tall
+    // phone's screen (bars above and below) and a laptop's (bars beside), no
+    // row or column at an edge is all black, on the home screen nor in stage 1.
+    for (const {what, view} of [{what: 'a tall phone', view: {width: 390, height: 844, scale: 2}},
+        {what: 'a laptop', view: {width: 1366, height: 768, scale: 1}}]) {
+        engineTest(offers, `on ${what}'s screen the bars show the home screen's and stage 1's backdrops`, {},
+            async () => {
+                const tab = await openGame('trace=1', {view});
+                await pastTheCover(tab);
+                const visible = await tab.evaluate(() => window.pedimora.visibleSize());
+                const tapOn = async (name) =>
+                    tab.tap(await designToPage(tab, centre(await sceneNode(tab, name)), visible));
+                const none = {top: 0, bottom: 0, left: 0, right: 0};
+                assert.deepEqual(blackEdges(await tab.screenshot()), none, 'the home screen');
+                await tapOn('playButton');
+                await waitForOutput(tab, 'scene LevelScreen');
+                await tapOn('legButton[1]');
+                await waitForOutput(tab, 'scene Level_1');
+                const shown = await tab.evaluate(() => window.pedimora.gameTime());
+                await tab.waitFor((time) => window.pedimora.gameTime() > time + 2.5, shown, 'stage 1 has come in');
+                assert.deepEqual(blackEdges(await tab.screenshot()), none, 'stage 1');
+                await noProblems(tab);
+            });
+    }
 
     // Touches where the engine sends the user's own, otherwise the mouse.
     engineTest(offers, 'a real gesture plays through the home screen to the first treated spot', {}, async () => {

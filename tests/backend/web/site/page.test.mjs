@@ -76,8 +76,9 @@ for (const {name, flags} of [{name: 'WebGL 2', flags: []}, {name: 'WebGL 1', fla
 
 // A landscape window 600x400 at three device pixels to the CSS pixel: the
 // canvas has 1800x1200 pixels, and 600x800 points fill its height, 900
-// pixels wide between bars of 450.
-test('the canvas fills the window at the device pixel ratio, the picture letterboxed between black bars', async () => {
+// pixels wide between bars of 450, which show the home screen's sky and
+// grass running on.
+test('the canvas fills the window at the device pixel ratio, the picture letterboxed between bars', async () => {
     const context = await newContext({hasTouch: true, viewport: {width: 600, height: 400}, deviceScaleFactor: 3});
     const page = await openGame(context, site.server.url, {size: '600x800'});
     await waitForGameTime(page, 0.5);
@@ -85,12 +86,14 @@ test('the canvas fills the window at the device pixel ratio, the picture letterb
     assert.deepEqual(canvas, {width: 1800, height: 1200, css: [0, 0, 600, 400]});
     const shot = await page.screenshot({scale: 'css'});
     // CSS pixels of the screenshot: bars 0..150 and 450..600, the game between.
-    const [leftBar, rightBar, sky, ground] = await pictureColours(page, shot,
-        [{x: 5, y: 200}, {x: 595, y: 200}, {x: 300, y: 20}, {x: 300, y: 380}]);
-    assert.deepEqual(leftBar.slice(0, 3), [0, 0, 0]);
-    assert.deepEqual(rightBar.slice(0, 3), [0, 0, 0]);
-    assert.ok(sky[2] > 150 && sky[2] > sky[0], `the sky at the top is blue: ${sky}`);
-    assert.ok(ground[1] > 100 && ground[1] > ground[2], `the grass at the bottom is green: ${ground}`);
+    const [sky, ground, barSky, barGround] = await pictureColours(page, shot,
+        [{x: 300, y: 20}, {x: 300, y: 380}, {x: 5, y: 20}, {x: 595, y: 380}]);
+    for (const [what, colour] of [['sky at the top', sky], ['sky in the left bar', barSky]]) {
+        assert.ok(colour[2] > 150 && colour[2] > colour[0], `the ${what} is blue: ${colour}`);
+    }
+    for (const [what, colour] of [['grass at the bottom', ground], ['grass in the right bar', barGround]]) {
+        assert.ok(colour[1] > 100 && colour[1] > colour[2], `the ${what} is green: ${colour}`);
+    }
     await context.close();
 });
 
@@ -98,6 +101,8 @@ test('the canvas fills the window at the device pixel ratio, the picture letterb
 // game its screen in device pixels: a tablet all of it, a phone taller than
 // 9:16 its width and 9:16 of height, between bars above and below. A window
 // lying on its side keeps the usual upright size between bars at its sides.
+// The bars show the home screen's backdrop: nothing at the screen's edges
+// is black.
 for (const {what, viewport, deviceScaleFactor, visible, bars} of [
     {what: 'a tall phone', viewport: {width: 390, height: 844}, deviceScaleFactor: 3, visible: '1170x2080', bars: 'above'},
     {what: 'a tablet', viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, visible: '1640x2360', bars: 'none'},
@@ -113,8 +118,8 @@ for (const {what, viewport, deviceScaleFactor, visible, bars} of [
         const [topMiddle, middleLeft] = await pictureColours(page, await page.screenshot({scale: 'css'}),
             [{x: width / 2, y: 2}, {x: 2, y: height / 2}]);
         const black = (colour) => colour.slice(0, 3).every((c) => c === 0);
-        assert.equal(black(topMiddle), bars === 'above', `top middle ${topMiddle}`);
-        assert.equal(black(middleLeft), bars === 'beside', `middle left ${middleLeft}`);
+        assert.ok(!black(topMiddle), `top middle ${topMiddle}, bars ${bars}`);
+        assert.ok(!black(middleLeft), `middle left ${middleLeft}, bars ${bars}`);
         await context.close();
     });
 }
