@@ -96,6 +96,12 @@ void completion(const stage::Completion& c) {
                 c.celebration);
 }
 
+// When a stage of the table's trays first enables a tool, from its start.
+template <std::size_t N>
+void firstToolEnabled(const stage::Tool (&table)[N]) {
+    std::printf("    \"firstToolEnabled\": %.9g,\n", stage::firstToolEnabled(stage::toolCount(table)));
+}
+
 }  // namespace
 
 int main() {
@@ -105,10 +111,12 @@ int main() {
     std::printf(",\n  \"nextToolAfter\": %.9g, \"nextButtonSlide\": %.9g", kNextToolAfter, kNextButtonSlide);
     std::fputs(",\n  \"level1\": {\n", stdout);
     tools(level1::kTools);
+    firstToolEnabled(level1::kTools);
     completion(level1::kCompletion);
     points("targets", level1::kTargets, "\n");
     std::fputs("  },\n  \"level2\": {\n", stdout);
     tools(level2::kTools);
+    firstToolEnabled(level2::kTools);
     completion(level2::kCompletion);
     points("spots", level2::kSpots);
     field("secondStitch", level2::kSecondStitch);
