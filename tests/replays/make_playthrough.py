@@ -12,7 +12,8 @@ none is written twice.
 
 The replay keeps to a plan of times, but never acts before the game lets
 it: a tool that takes longer than planned (a smaller opacity step, a longer
-hand-over) moves the rest of the plan on by as much.
+hand-over) moves the rest of the plan on by as much, in whole frames of a
+30 Hz screen.
 
 Touches are in design units, and so is everything they aim at: buttons,
 tools, and a held tool's working end, which lies a design offset from the
@@ -27,6 +28,7 @@ place it aims at for at least two frames, so that a 30 Hz screen, which
 reports every other frame, still shows it there."""
 
 import json
+import math
 import sys
 
 LEG_BUTTONS = {1: (225, 570), 2: (582, 570), 3: (225, 250), 4: (582, 250)}
@@ -82,6 +84,14 @@ def on(target, tool):
     return (round(target[0] - offset[0], 1), round(target[1] - offset[1], 1))
 
 
+def on_slow_frame(time):
+    """The first time from `time` on, in seconds from 0, that begins a frame
+    of a 30 Hz screen too: every second frame of 60 Hz. The plan's times all
+    do, and every gesture starts on one, so that a 30 Hz screen sees each rub
+    from the same first move; a rub's frame to spare covers only that."""
+    return math.ceil(time / (2 * FRAME) - 1e-6) * 2 * FRAME
+
+
 def frame_time(time):
     """A time in the frame it falls in, in milliseconds rounded down: no
     earlier frame reaches it."""
@@ -97,8 +107,9 @@ class Replay:
     def at(self, planned, ready=0.0):
         """The time of a step planned at `planned`: later by as much as the
         plan has moved on, and moving it on further if the game is not
-        ready for the step until `ready`."""
-        self.late = max(self.late, ready - planned)
+        ready for the step until `ready`, in whole frames of a 30 Hz
+        screen."""
+        self.late = max(self.late, on_slow_frame(ready - planned))
         return planned + self.late
 
     def note(self, text):
@@ -163,7 +174,7 @@ def stage1(r, table):
             r.note(f"at 60 Hz tool {k} finishes a spot in {rubbing_moves(tool)} moves, one a frame")
         plan = STAGE1_PLAN.get(k, [])
         for i, places in enumerate(strokes(tool, aims(level["targets"], tool))):
-            start = r.at(plan[i], ready) if i < len(plan) else ready
+            start = r.at(plan[i], ready) if i < len(plan) else on_slow_frame(ready)
             done = r.drag(start, tool_on_tray(work, tool), places,
                           hold=rubbing_frames(tool) if rubs else HOLD)
             ready = done + PICK_UP

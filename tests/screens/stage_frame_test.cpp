@@ -80,7 +80,8 @@ TEST_P(StageFrame, TraysParadeAndTheFirstToolIsEnabledAsTray1SwingsIn) {
 TEST_P(StageFrame, ParkedTraysLieWhollyOutsideTheVisibleArea) {
     const float width = GetParam().width;
     for (int k = 1; k <= kTrays; ++k) EXPECT_LE(stage->tray[k]->boundingBox().maxX(), 0) << k;
-    game.step(6.0);  // trays 2 to 5 wait right of the screen
+    // Trays 2 on wait right of the screen.
+    game.step(stage::kParadeStarts + stage::trayOff(2, kTrays) + stage::kTraySweep + 0.1);
     for (int k = 2; k <= kTrays; ++k) EXPECT_GE(stage->tray[k]->boundingBox().minX(), width) << k;
     game.step(1.5);
     stage::handOver(stage, 1, 0);
