@@ -180,13 +180,12 @@ constexpr Spots kSpots = {{
     {310, 361},
     {437, 293},
 }};
-// The targets over the spots that stage 1 treats, 1 to 7.
+// The targets over the spots that stage 1 treats, 1 to 7: target n over
+// spot n. The later stages treat the others.
 constexpr engine::Vec2 kTargets[] = {
     {}, {665, 247}, {371, 730}, {630, 510}, {169, 523}, {615, 456}, {194, 704}, {524, 586},
 };
 constexpr int kTargetCount = static_cast<int>(std::size(kTargets)) - 1;
-// The spots that stage 1 treats, 1 to kTreatedSpots; the later stages treat the others.
-constexpr int kTreatedSpots = 7;
 
 // The tools' numbers, tray order.
 enum : int { kInjection = 1, kIce, kCotton, kPlucker, kShower, kToolEnd };
@@ -220,7 +219,7 @@ namespace level2 {
 constexpr engine::Vec2 kTreatedAway{1111000, 0};
 constexpr Spots afterStage1() {
     Spots spots = level1::kSpots;
-    for (int n = 1; n <= level1::kTreatedSpots; ++n) spots[n] = spots[n] + kTreatedAway;
+    for (int n = 1; n <= level1::kTargetCount; ++n) spots[n] = spots[n] + kTreatedAway;
     return spots;
 }
 
@@ -228,7 +227,7 @@ constexpr Spots afterStage1() {
 // same place in design units; target 8 is the wound, spot 15.
 constexpr Spots kSpots = afterStage1();
 static_assert(kSpots[1] == engine::Vec2(1111661, 247) && kSpots[8] == engine::Vec2(362, 667));
-constexpr int kTargetCount = 8;
+constexpr int kTargetCount = 15 - level1::kTargetCount;  // one over each spot stage 1 left
 
 // Tool k in tray k: {picture, home, resting and working angle, probe offset,
 // hint, hidden while held, picture while held}, {the targets it treats with
