@@ -120,10 +120,13 @@ public:
     std::string shownSceneDump() const;
     // Whether the application asked for the frame rate to be shown.
     bool showsFrameRate() const;
-    // The director itself, for the screen tests' harness.
-    Director& director() { return *director_; }
 
 private:
+    // The director is the tests' alone (tests/backend/game_run_director.h):
+    // a backend that reached it could drive the scenes past the run's frame
+    // and launch order. The layering test keeps the name out of the game.
+    friend struct GameRunDirector;
+
     void logVisibleSize() const;
     int ticksDue();
     void step();

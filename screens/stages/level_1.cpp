@@ -10,10 +10,7 @@
 
 using namespace engine;
 
-using stage::level1::kCompletion;
-using stage::level1::kSpots;
-using stage::level1::kTargets;
-using stage::level1::kTools;
+using namespace stage::level1;  // the stage's table: its tools by name, its spots and targets
 
 std::unique_ptr<Level_1> Level_1::create() { return createScreen<Level_1>(); }
 
@@ -39,14 +36,13 @@ bool Level_1::init() {
     stage::addHint(this);
 
     scheduleOnce(&Level_1::button_Action, 3.0f);
-    scheduleOnce(&Level_1::panel_ToolAction, 2.0f);
-    scheduleOnce(&Level_1::ToolEnabled, 7.2f);
+    stage::scheduleParade(this, kTools);
     registerTouchListener();
     return true;
 }
 
 void Level_1::addSpotTargets() {
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= kTargetCount; ++n) {
         spotTarget[n] = addSprite(stage::numbered("spotTarget", n), "level.png", nullptr, 5);
         spotTarget[n]->setPosition(design(kTargets[n].x, kTargets[n].y));
         spotTarget[n]->setScale(uniform(0.2));
@@ -104,112 +100,113 @@ bool Level_1::onTouchBegan(Touch* touch, TouchEvent*) {
 void Level_1::onTouchMoved(Touch* touch, TouchEvent*) {
     logTouchPoint(touch);
     const int rubbed = rubClock.framesOfMove(Director::current()->time());
-    if (toolDrag[1]) moveInjection(touch);
-    if (toolDrag[2]) moveIce(touch);
-    if (toolDrag[3]) moveCotton(touch, rubbed);
-    if (toolDrag[4]) movePlucker(touch, rubbed);
-    if (toolDrag[5]) moveShower(touch, rubbed);
+    if (toolDrag[kInjection]) moveInjection(touch);
+    if (toolDrag[kIce]) moveIce(touch);
+    if (toolDrag[kCotton]) moveCotton(touch, rubbed);
+    if (toolDrag[kPlucker]) movePlucker(touch, rubbed);
+    if (toolDrag[kShower]) moveShower(touch, rubbed);
 }
 
 // The injection: one touch on spot 1 is enough.
 void Level_1::moveInjection(const Touch* touch) {
-    const stage::Tool& injection = kTools[1];
+    const stage::Tool& injection = kTools[kInjection];
     const int n = injection.treats[0].spot;
-    stage::dragTool(this, 1, touch, kTools);
+    stage::dragTool(this, kInjection, touch, kTools);
     if (!stage::probeHits(this, spotTarget[n])) return;
-    toolDrag[1] = false;
+    toolDrag[kInjection] = false;
     hintSprite->setVisible(false);
-    toolNo = -1;
+    toolNo = -kInjection;
     stage::park(this, spotTarget[n]);
     useInjection1->setVisible(true);
     useInjection2->setVisible(true);
     playSoundEffect("bandaid add.mp3");
     legDust[n]->runAction(fadeOut(1.6));
-    toolSprite[1]->setVisible(false);
+    toolSprite[kInjection]->setVisible(false);
     useInjection2->runAction(sequence(moveTo(1.3, design(728, 110)), delay(0.2), hide()));
     useInjection1->runAction(sequence(delay(1.5), hide()));
-    toolSprite[1]->runAction(sequence(delay(1.5), rotateTo(0, injection.restingAngle), show(),
-                                      easeBackOut(moveTo(0.5, injection.home))));
+    toolSprite[kInjection]->runAction(sequence(delay(1.5), rotateTo(0, injection.restingAngle), show(),
+                                               easeBackOut(moveTo(0.5, injection.home))));
     scheduleOnce(&Level_1::completesound, 1.5f);
     stage::burstAfter(this, 1.5, injection.treats[0].burst);
-    stage::handOver(this, 1, injection.handOver);
+    stage::finishTool(this, kInjection, kTools, kCompletion);
 }
 
 // The ice pack: one touch per spot; both spots can go in one move.
 void Level_1::moveIce(const Touch* touch) {
-    stage::dragTool(this, 2, touch, kTools);
-    const stage::Treated& first = kTools[2].treats[0];
-    const stage::Treated& second = kTools[2].treats[1];
+    const stage::Tool& ice = kTools[kIce];
+    stage::dragTool(this, kIce, touch, kTools);
+    const stage::Treated& first = ice.treats[0];
+    const stage::Treated& second = ice.treats[1];
     if (stage::probeHits(this, spotTarget[first.spot])) iceSpot(first, useIce1);
     if (stage::probeHits(this, spotTarget[second.spot])) iceSpot(second, useIce2);
-    if (iceCount != kTools[2].spotCount()) return;
+    if (iceCount != ice.spotCount()) return;
     iceCount = 0;
-    stage::handOver(this, 2, kTools[2].handOver);
+    stage::finishTool(this, kIce, kTools, kCompletion);
 }
 
 void Level_1::iceSpot(const stage::Treated& treated, Sprite* icePack) {
     const int n = treated.spot;
-    toolDrag[2] = false;
+    toolDrag[kIce] = false;
     hintSprite->setVisible(false);
     ++iceCount;
     playSoundEffect("bandaid add.mp3");
     stage::park(this, spotTarget[n]);
     icePack->setVisible(true);
     legDust[n]->runAction(fadeOut(1.6));
-    toolSprite[2]->setVisible(false);
+    toolSprite[kIce]->setVisible(false);
     scheduleOnce(&Level_1::completesound, 1.6f);
     icePack->runAction(sequence(delay(1.5), hide()));
-    toolSprite[2]->runAction(sequence(delay(1.5), show(), easeBackOut(moveTo(0.5, kTools[2].home))));
+    toolSprite[kIce]->runAction(sequence(delay(1.5), show(), easeBackOut(moveTo(0.5, kTools[kIce].home))));
     stage::burstAfter(this, 1.6, treated.burst);
 }
 
 // The cotton rubs spot 4 away at its opacity step a frame, to its floor.
 void Level_1::moveCotton(const Touch* touch, int rubbedFrames) {
-    const stage::Tool& cotton = kTools[3];
+    const stage::Tool& cotton = kTools[kCotton];
     const int n = cotton.treats[0].spot;
-    stage::dragTool(this, 3, touch, kTools);
+    stage::dragTool(this, kCotton, touch, kTools);
     if (!stage::probeHits(this, spotTarget[n])) return;
     hintSprite->setVisible(false);
     startLoopSound(cotton.loopSound);
     if (!stage::rubFinishes(legDust[n], cotton, rubbedFrames)) return;
-    toolNo = -3;
-    toolDrag[3] = false;
+    toolNo = -kCotton;
+    toolDrag[kCotton] = false;
     stopLoopSound();
     stage::park(this, spotTarget[n]);
     stage::burstNow(this, cotton.treats[0].burst);
     scheduleOnce(&Level_1::completesound, 0.1f);
-    toolSprite[3]->runAction(
+    toolSprite[kCotton]->runAction(
         sequence(rotateTo(0, cotton.restingAngle), show(), easeBackOut(moveTo(0.5, cotton.home))));
-    stage::handOver(this, 3, cotton.handOver);
+    stage::finishTool(this, kCotton, kTools, kCompletion);
 }
 
 // The plucker wears spot 5 down at its opacity step a frame and pulls it
 // out once it is down to its floor: it leaves the leg still partly there.
 void Level_1::movePlucker(const Touch* touch, int rubbedFrames) {
-    const stage::Tool& plucker = kTools[4];
+    const stage::Tool& plucker = kTools[kPlucker];
     const int n = plucker.treats[0].spot;
-    stage::dragTool(this, 4, touch, kTools);
+    stage::dragTool(this, kPlucker, touch, kTools);
     if (!stage::probeHits(this, spotTarget[n])) return;
     hintSprite->setVisible(false);
     if (!stage::rubFinishes(legDust[n], plucker, rubbedFrames)) return;
-    toolNo = -4;
-    toolDrag[4] = false;
+    toolNo = -kPlucker;
+    toolDrag[kPlucker] = false;
     stage::park(this, spotTarget[n]);
     legDust[n]->runAction(easeBackOut(moveTo(1.5, {615, -50})));
     scheduleOnce(&Level_1::completesound, 0.1f);
     stage::burstNow(this, plucker.treats[0].burst);
-    toolSprite[4]->runAction(
+    toolSprite[kPlucker]->runAction(
         sequence(delay(0.3), rotateTo(0, plucker.restingAngle), easeBackOut(moveTo(0.5, plucker.home))));
-    stage::handOver(this, 4, plucker.handOver);
+    stage::finishTool(this, kPlucker, kTools, kCompletion);
 }
 
 // The shower hangs from the finger and washes spots 6 and 7 at its opacity
 // step a frame each; its spray sounds from the first move, at a fifth of
 // the volume.
 void Level_1::moveShower(const Touch* touch, int rubbedFrames) {
-    const stage::Tool& shower = kTools[5];
+    const stage::Tool& shower = kTools[kShower];
     stage::placeProbe(this, touch, shower.probeOffset);
-    toolSprite[5]->setVisible(false);
+    toolSprite[kShower]->setVisible(false);
     useShower->setPosition(touch->location());
     if (MUSIC == 1 && loopSoundOn == 0) {
         startLoopSound(shower.loopSound);
@@ -218,17 +215,19 @@ void Level_1::moveShower(const Touch* touch, int rubbedFrames) {
     for (int i = 0; i < shower.spotCount(); ++i)
         if (stage::probeHits(this, spotTarget[shower.treats[i].spot]))
             showerSpot(shower.treats[i], rubbedFrames);
-    if (showerCount == shower.spotCount()) completeStage();
+    if (showerCount != shower.spotCount()) return;
+    showerCount = 0;
+    stage::finishTool(this, kShower, kTools, kCompletion);
 }
 
 void Level_1::showerSpot(const stage::Treated& treated, int rubbedFrames) {
     const int n = treated.spot;
     hintSprite->setVisible(false);
-    if (!stage::rubFinishes(legDust[n], kTools[5], rubbedFrames)) return;
-    toolDrag[5] = false;
-    toolSprite[5]->setVisible(true);
+    if (!stage::rubFinishes(legDust[n], kTools[kShower], rubbedFrames)) return;
+    toolDrag[kShower] = false;
+    toolSprite[kShower]->setVisible(true);
     stage::park(this, useShower);
-    toolSprite[5]->runAction(easeBackOut(moveTo(0.5, kTools[5].home)));
+    toolSprite[kShower]->runAction(easeBackOut(moveTo(0.5, kTools[kShower].home)));
     stage::park(this, spotTarget[n]);
     ++showerCount;
     legDust[n]->setPosition(stage::kParked);
@@ -237,18 +236,8 @@ void Level_1::showerSpot(const stage::Treated& treated, int rubbedFrames) {
     stopLoopSound();
 }
 
-void Level_1::completeStage() {
-    showerCount = 0;
-    toolNo = stage::kCompleteStage;
-    toolDrag[5] = false;
-    stage::park(this, useShower);
-    toolSprite[5]->setVisible(true);
-    toolSprite[5]->runAction(easeBackOut(moveTo(0.5, kTools[5].home)));
-    stage::completeStage(this, 5, kTools[5].handOver, kCompletion.nextButton, kCompletion.celebration);
-}
-
 void Level_1::onTouchEnded(Touch*, TouchEvent*) {
-    for (int k = 1; k <= stage::level1::kToolCount; ++k) {
+    for (int k = 1; k <= kToolCount; ++k) {
         if (!toolDrag[k]) continue;
         toolDrag[k] = false;
         hintSprite->setVisible(false);

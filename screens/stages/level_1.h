@@ -34,8 +34,8 @@ public:
     engine::Sprite* dustLegSprite = nullptr;  // the dirt over the whole leg
     engine::Sprite* levelButton = nullptr;
     engine::Sprite* tailorButton = nullptr;
-    engine::Sprite* legDust[16] = {};    // 1 to 15, children of the leg
-    engine::Sprite* spotTarget[8] = {};  // 1 to 7, invisible, over spots 1 to 7
+    engine::Sprite* legDust[16] = {};                                  // 1 to 15, children of the leg
+    engine::Sprite* spotTarget[1 + stage::level1::kTargetCount] = {};  // 1 to 7, invisible, over spots 1 to 7
     engine::Sprite* tipProbe = nullptr;  // invisible, at the held tool's working end
     int toolNo = 0;                      // the tool that may be picked; 0, -k, -100 as in stage_frame.h
     // 1 to 5: injection, ice, cotton, plucker, shower
@@ -89,7 +89,6 @@ private:
     void moveShower(const engine::Touch* touch, int rubbedFrames);
     void iceSpot(const stage::Treated& treated, engine::Sprite* icePack);
     void showerSpot(const stage::Treated& treated, int rubbedFrames);
-    void completeStage();
     void startLoopSound(const char* file);
     void stopLoopSound();
 };

@@ -10,11 +10,7 @@
 
 using namespace engine;
 
-using stage::level2::kCompletion;
-using stage::level2::kCovering;
-using stage::level2::kSecondStitch;
-using stage::level2::kSpots;
-using stage::level2::kTools;
+using namespace stage::level2;  // the stage's table: its tools by name, its spots and targets
 
 std::unique_ptr<Level_2> Level_2::create() { return createScreen<Level_2>(); }
 
@@ -37,15 +33,14 @@ bool Level_2::init() {
     scheduleOnce(&Level_2::button_Action, 3.0f);
     stage::addTipProbe(this, 150);
     stage::addTrays(this, kTools);
-    scheduleOnce(&Level_2::panel_ToolAction, 2.0f);
-    scheduleOnce(&Level_2::ToolEnabled, 7.2f);
+    stage::scheduleParade(this, kTools);
     addOwnSprites();
     registerTouchListener();
     return true;
 }
 
 void Level_2::addSpotTargets() {
-    for (int k = 1; k <= 8; ++k) {
+    for (int k = 1; k <= kTargetCount; ++k) {
         spotTarget[k] = addSprite(stage::numbered("spotTarget", k), "level.png", nullptr, 5);
         spotTarget[k]->setPosition(design(kSpots[k + 7].x, kSpots[k + 7].y));
         spotTarget[k]->setScale(uniform(0.2));
@@ -86,7 +81,7 @@ void Level_2::levelcomplete(float) { stage::celebrate(this); }
 
 bool Level_2::onTouchBegan(Touch* touch, TouchEvent*) {
     stage::touchStageButtons(this, touch);
-    if (toolNo == 3 && thirdToolTouchEnabled != 1) return true;
+    if (toolNo == kSpray && thirdToolTouchEnabled != 1) return true;
     stage::pickEnabledTool(this, touch, kTools);
     return true;
 }
@@ -94,27 +89,27 @@ bool Level_2::onTouchBegan(Touch* touch, TouchEvent*) {
 void Level_2::onTouchMoved(Touch* touch, TouchEvent*) {
     const Vec2 location = touch->location();
     log("%3.0f %3.0f", static_cast<double>(location.x), static_cast<double>(location.y));
-    if (toolDrag[1]) moveTube(touch);
-    if (toolDrag[2]) moveSecondTool(touch);
-    if (toolDrag[3]) moveThirdTool(touch);
-    if (toolDrag[4]) moveThread(touch);
-    if (toolDrag[5]) moveCovering(touch);
+    if (toolDrag[kTube]) moveTube(touch);
+    if (toolDrag[kScraper]) moveSecondTool(touch);
+    if (toolDrag[kSpray]) moveThirdTool(touch);
+    if (toolDrag[kThread]) moveThread(touch);
+    if (toolDrag[kCovering]) moveCovering(touch);
 }
 
 // The tube hides on its tray while the tube in the hand follows the finger;
 // it stays held from spot 8 to spot 9.
 void Level_2::moveTube(const Touch* touch) {
-    toolSprite[1]->setVisible(false);
-    stage::dragTool(this, 1, touch, kTools);
+    toolSprite[kTube]->setVisible(false);
+    stage::dragTool(this, kTube, touch, kTools);
     useTube->setPosition(touch->location());
-    const stage::Tool& tube = kTools[1];
+    const stage::Tool& tube = kTools[kTube];
     if (stage::probeHits(this, spotTarget[tube.treats[0].spot])) dab(tube.treats[0], takeTube1, 1.0);
     if (stage::probeHits(this, spotTarget[tube.treats[1].spot])) dab(tube.treats[1], takeTube2, 0.8);
     if (FirstCount != tube.spotCount()) return;
     FirstCount = 0;
-    toolDrag[1] = false;
-    toolSprite[1]->runAction(sequence(delay(0.2), easeBackOut(moveTo(1.0, tube.home))));
-    stage::handOver(this, 1, tube.handOver);
+    toolDrag[kTube] = false;
+    toolSprite[kTube]->runAction(sequence(delay(0.2), easeBackOut(moveTo(1.0, tube.home))));
+    stage::finishTool(this, kTube, kTools, kCompletion);
     scheduleOnce(&Level_2::secondToolDone, 0.2f);
 }
 
@@ -134,13 +129,13 @@ void Level_2::dab(const stage::Treated& treated, Sprite* dabSprite, double dabSc
 // Tool 2 works a spot until it drops to the bottom edge of the leg; it is
 // picked up again for the second spot.
 void Level_2::moveSecondTool(const Touch* touch) {
-    stage::dragTool(this, 2, touch, kTools);
-    const stage::Tool& scraper = kTools[2];
+    stage::dragTool(this, kScraper, touch, kTools);
+    const stage::Tool& scraper = kTools[kScraper];
     if (stage::probeHits(this, spotTarget[scraper.treats[0].spot])) dropSpot(scraper.treats[0], {179, -50});
     if (stage::probeHits(this, spotTarget[scraper.treats[1].spot])) dropSpot(scraper.treats[1], {494, -50});
     if (SecondCount != scraper.spotCount()) return;
     SecondCount = 0;
-    stage::handOver(this, 2, scraper.handOver);
+    stage::finishTool(this, kScraper, kTools, kCompletion);
 }
 
 void Level_2::dropSpot(const stage::Treated& treated, Vec2 bottom) {
@@ -149,44 +144,47 @@ void Level_2::dropSpot(const stage::Treated& treated, Vec2 bottom) {
     ++SecondCount;
     legDust[target + 7]->runAction(sequence(hide(), delay(0.45), show(), moveTo(0.5, bottom)));
     stage::park(this, spotTarget[target]);
-    toolSprite[2]->runAction(animateFrames({"tool7_use_1.png", "tool7_use_2.png", "panel_tool_6.png"}, 0.15));
+    const stage::Tool& scraper = kTools[kScraper];
+    toolSprite[kScraper]->runAction(
+        animateFrames({"tool7_use_1.png", "tool7_use_2.png", "panel_tool_6.png"}, 0.15));
     playSoundEffect("bandaid add.mp3");
-    toolDrag[2] = false;
-    toolSprite[2]->runAction(
-        sequence(delay(0.7), rotateTo(0, kTools[2].restingAngle), easeBackOut(moveTo(0.5, kTools[2].home))));
+    toolDrag[kScraper] = false;
+    toolSprite[kScraper]->runAction(
+        sequence(delay(0.7), rotateTo(0, scraper.restingAngle), easeBackOut(moveTo(0.5, scraper.home))));
     scheduleOnce(&Level_2::completesound, 1.6f);
     stage::burstAfter(this, 1.6, treated.burst);
 }
 
 // Tool 3 jumps beside a spot and sprays it; the spot shrinks and drops away.
 void Level_2::moveThirdTool(const Touch* touch) {
-    stage::dragTool(this, 3, touch, kTools);
-    const stage::Tool& spray = kTools[3];
+    stage::dragTool(this, kSpray, touch, kTools);
+    const stage::Tool& spray = kTools[kSpray];
     if (stage::probeHits(this, spotTarget[spray.treats[0].spot])) spraySpot(spray.treats[0], {240, 462});
     if (stage::probeHits(this, spotTarget[spray.treats[1].spot])) spraySpot(spray.treats[1], {490, 262});
     if (stage::probeHits(this, spotTarget[spray.treats[2].spot])) spraySpot(spray.treats[2], {230, 290});
     log("ThirdCount %d", ThirdCount);
     if (ThirdCount != spray.spotCount()) return;
     ThirdCount = 0;
-    toolNo = -3;
+    toolNo = -kSpray;
     scheduleOnce(&Level_2::thirdToolComplete, static_cast<float>(stage::level2::kSprayHandsOverAfter));
 }
 
 void Level_2::spraySpot(const stage::Treated& treated, Vec2 toolBeside) {
     const int target = treated.spot;
     hintSprite->setVisible(false);
-    toolDrag[3] = false;
+    toolDrag[kSpray] = false;
     thirdToolTouchEnabled = 0;
     scheduleOnce(&Level_2::touchEanabeld, 2.0f);
     stage::park(this, spotTarget[target]);
     ++ThirdCount;
-    toolSprite[3]->setPosition(toolBeside);
-    toolSprite[3]->runAction(
-        sequence(delay(1.0), rotateTo(0, kTools[3].restingAngle), easeBackOut(moveTo(0.5, kTools[3].home))));
+    const stage::Tool& sprayer = kTools[kSpray];
+    toolSprite[kSpray]->setPosition(toolBeside);
+    toolSprite[kSpray]->runAction(
+        sequence(delay(1.0), rotateTo(0, sprayer.restingAngle), easeBackOut(moveTo(0.5, sprayer.home))));
     auto spray = ParticleSystem::create("spreeParticle.plist");
     spray->setName("spreeParticle");
     spray->setPosition({216, 101});
-    spreeParticle = toolSprite[3]->addChild(std::move(spray), -1);
+    spreeParticle = toolSprite[kSpray]->addChild(std::move(spray), -1);
     // Factors of the spot's own scale, 1: the leg it lies on scales it.
     legDust[target + 7]->runAction(
         sequence(delay(0.8), scaleTo(0.5, 0.9f), scaleTo(0.5, 0.5f), moveTo(1.0, {582, -100})));
@@ -198,9 +196,9 @@ void Level_2::spraySpot(const stage::Treated& treated, Vec2 toolBeside) {
 // The thread stitches the wound twice, picked up for each stitch; the second
 // stitch is possible only once the first one's picture has changed.
 void Level_2::moveThread(const Touch* touch) {
-    const stage::Tool& thread = kTools[4];
+    const stage::Tool& thread = kTools[kThread];
     Sprite* wound = spotTarget[thread.treats[0].spot];
-    stage::dragTool(this, 4, touch, kTools);
+    stage::dragTool(this, kThread, touch, kTools);
     if (stage::probeHits(this, wound) && ThreadCount == 0) {
         stitch({294, 313}, {326, 325});
         threadStep = 1;
@@ -212,13 +210,13 @@ void Level_2::moveThread(const Touch* touch) {
         stitch({285, 282}, {381, 296});
         threadStep = 2;
         ThreadCount = 2;
-        wound->setPosition(design(kCovering.x, kCovering.y));
-        wound->runAction(
-            sequence(moveTo(0, design(11425, 202)), delay(0.7), moveTo(0, design(kCovering.x, kCovering.y))));
+        wound->setPosition(design(kCoveredAt.x, kCoveredAt.y));
+        wound->runAction(sequence(moveTo(0, design(11425, 202)), delay(0.7),
+                                  moveTo(0, design(kCoveredAt.x, kCoveredAt.y))));
         scheduleOnce(&Level_2::secondChangeImage, 0.6f);
         scheduleOnce(&Level_2::completesound, 1.6f);
         stage::burstAfter(this, 1.6, thread.treats[0].burst);
-        stage::handOver(this, 4, thread.handOver);
+        stage::finishTool(this, kThread, kTools, kCompletion);
     }
 }
 
@@ -228,32 +226,32 @@ void Level_2::moveThread(const Touch* touch) {
 // once more, the needle would stand far off the wound.
 void Level_2::stitch(Vec2 toolAt, Vec2 toolTo) {
     hintSprite->setVisible(false);
-    toolDrag[4] = false;
-    toolSprite[4]->setPosition(toolAt);
-    toolSprite[4]->runAction(sequence(spawn(rotateTo(0.5, -30), moveTo(0.5, toolTo)), rotateTo(0, 0),
-                                      easeBackOut(moveTo(1.0, kTools[4].home))));
+    toolDrag[kThread] = false;
+    toolSprite[kThread]->setPosition(toolAt);
+    toolSprite[kThread]->runAction(sequence(spawn(rotateTo(0.5, -30), moveTo(0.5, toolTo)), rotateTo(0, 0),
+                                            easeBackOut(moveTo(1.0, kTools[kThread].home))));
 }
 
 // Tool 5 covers the stitched wound; the covering grows down over it.
 void Level_2::moveCovering(const Touch* touch) {
-    const stage::Tool& covering = kTools[5];
+    const stage::Tool& covering = kTools[kCovering];
     Sprite* wound = spotTarget[covering.treats[0].spot];
-    stage::dragTool(this, 5, touch, kTools);
+    stage::dragTool(this, kCovering, touch, kTools);
     if (!stage::probeHits(this, wound)) return;
     hintSprite->setVisible(false);
     toolNo = stage::kCompleteStage;
-    toolSprite[5]->setPosition({312, 337});
-    toolSprite[5]->runAction(moveTo(2.5, {348, 197}));
-    toolDrag[5] = false;
+    toolSprite[kCovering]->setPosition({312, 337});
+    toolSprite[kCovering]->runAction(moveTo(2.5, {348, 197}));
+    toolDrag[kCovering] = false;
     useTap->runAction(scaleTo(2.0, SCALE_RATIO_X, SCALE_RATIO_Y));
     stage::park(this, wound);
     // From 2.1 s both moves drive the tool, and this later one prevails.
-    toolSprite[5]->runAction(sequence(delay(2.1), easeBackOut(moveTo(0.5, covering.home))));
-    stage::completeStage(this, 5, covering.handOver, kCompletion.nextButton, kCompletion.celebration);
+    toolSprite[kCovering]->runAction(sequence(delay(2.1), easeBackOut(moveTo(0.5, covering.home))));
+    stage::finishTool(this, kCovering, kTools, kCompletion);
 }
 
 void Level_2::onTouchEnded(Touch*, TouchEvent*) {
-    for (int k = 1; k <= stage::level2::kToolCount; ++k) {
+    for (int k = 1; k <= kToolCount; ++k) {
         if (!toolDrag[k]) continue;
         toolDrag[k] = false;
         hintSprite->setVisible(false);
@@ -263,9 +261,9 @@ void Level_2::onTouchEnded(Touch*, TouchEvent*) {
             stage::park(this, useTube);
         }
         if (tool.heldPicture) toolSprite[k]->setPicture(tool.picture);
-        // Tool 3 turns back within its move home; the others turn back at once.
-        if (k == 3) {
-            stage::sendToolHome(this, 3, kTools);
+        // The spray turns back within its move home; the others turn back at once.
+        if (k == kSpray) {
+            stage::sendToolHome(this, kSpray, kTools);
             continue;
         }
         toolSprite[k]->setRotation(tool.restingAngle);
@@ -274,21 +272,21 @@ void Level_2::onTouchEnded(Touch*, TouchEvent*) {
 }
 
 void Level_2::secondToolDone(float) {
-    toolSprite[1]->setVisible(true);
+    toolSprite[kTube]->setVisible(true);
     useTube->setPosition(design(15550, 15000));
 }
 
-void Level_2::thirdToolComplete(float) { stage::handOver(this, 3, kTools[3].handOver); }
+void Level_2::thirdToolComplete(float) { stage::finishTool(this, kSpray, kTools, kCompletion); }
 
 void Level_2::touchEanabeld(float) { thirdToolTouchEnabled = 1; }
 
 void Level_2::secondChangeImage(float) {
     if (threadStep == 1) {
         ++ThreadCount;
-        toolSprite[4]->setPicture(kTools[4].picture);
+        toolSprite[kThread]->setPicture(kTools[kThread].picture);
         legDust[15]->setPicture("Leg_dust_15_1.png");
     } else if (threadStep == 2) {
-        toolSprite[4]->setPicture(kTools[4].picture);
+        toolSprite[kThread]->setPicture(kTools[kThread].picture);
         legDust[15]->setPicture("Leg_dust_15_2.png");
     }
 }

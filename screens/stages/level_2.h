@@ -32,8 +32,9 @@ public:
     engine::Sprite* dustLegSprite = nullptr;
     engine::Sprite* levelButton = nullptr;
     engine::Sprite* tailorButton = nullptr;
-    engine::Sprite* legDust[16] = {};    // 1 to 15; 1 to 7 stand far off to the right
-    engine::Sprite* spotTarget[9] = {};  // 1 to 8, invisible; target k lies over spot k + 7
+    engine::Sprite* legDust[16] = {};  // 1 to 15; 1 to 7 stand far off to the right
+    engine::Sprite* spotTarget[1 + stage::level2::kTargetCount] =
+        {};  // 1 to 8, invisible; target k lies over spot k + 7
     engine::Sprite* tipProbe = nullptr;
     int toolNo = 0;
     engine::Sprite* toolSprite[1 + stage::level2::kToolCount] = {};  // 1 to 5, tool k a child of tray k

@@ -20,6 +20,8 @@ using stage::level3::kDrops;
 using stage::level3::kShowerHome;
 using stage::level3::kShowerWater;
 using stage::level3::kTools;
+using stage::level3::kWipingTool;
+using stage::level3::kXRay;
 
 }  // namespace
 
@@ -85,8 +87,8 @@ void Level_3::button_Action(float) { stage::pulseTailorButton(this); }
 // does and swings back to the work position.
 void Level_3::panel_ToolAction(float) {
     const Vec2 waiting = design(stage::kTrayWaiting.x, stage::kTrayWaiting.y);
-    tray[2]->runAction(sequence(delay(0.5), moveTo(1.0, waiting)));
-    tray[1]->runAction(
+    tray[kWipingTool]->runAction(sequence(delay(0.5), moveTo(1.0, waiting)));
+    tray[kXRay]->runAction(
         sequence(delay(1.5), moveTo(1.0, waiting), delay(0.1),
                  easeBackInOut(moveTo(0.5, design(stage::kWorkPosition.x, stage::kWorkPosition.y)))));
 }
@@ -111,12 +113,12 @@ bool Level_3::onTouchBegan(Touch* touch, TouchEvent*) {
 }
 
 void Level_3::tapXRay(const Touch* touch) {
-    if (!stage::touchesTrayTool(this, 1, touch) || toolDrag[1]) return;
+    if (!stage::touchesTrayTool(this, kXRay, touch) || toolDrag[1]) return;
     TapSound();
     toolDrag[1] = true;  // the x-ray works once
     lightSprite->setOpacity(255);
     lightSprite->runAction(sequence(blink(2.0, 4), hide()));
-    tray[1]->runAction(
+    tray[kXRay]->runAction(
         sequence(delay(2.5), easeBackOut(moveTo(1.0, design(stage::kTrayStart.x, stage::kTrayStart.y)))));
     if (MUSIC == 1) {
         Director::current()->audio().setEffectsVolume(1.0f);
@@ -129,10 +131,10 @@ void Level_3::tapXRay(const Touch* touch) {
 // Once the stage is complete the tool is not taken up again, though its
 // tray is still on screen for a moment: the celebration runs once.
 void Level_3::pickWipingTool(const Touch* touch) {
-    if (showerState == 100 || !stage::touchesTrayTool(this, 2, touch) || toolDrag[3]) return;
+    if (showerState == 100 || !stage::touchesTrayTool(this, kWipingTool, touch) || toolDrag[3]) return;
     TapSound();
     toolDrag[3] = true;
-    toolSprite[2]->setRotation(kTools[2].workingAngle);
+    toolSprite[kWipingTool]->setRotation(kTools[kWipingTool].workingAngle);
 }
 
 void Level_3::pickShower(const Touch* touch) {
@@ -142,7 +144,7 @@ void Level_3::pickShower(const Touch* touch) {
     setStretch(showerSprite, 1);
     if (showerSprite->opacity() == 254) {  // the first pick-up brings the wiping tool
         showerSprite->setOpacity(255);
-        tray[2]->runAction(sequence(
+        tray[kWipingTool]->runAction(sequence(
             delay(2.5), easeBackOut(moveTo(1.0, design(stage::kWorkPosition.x, stage::kWorkPosition.y)))));
     }
     TapSound();
@@ -178,7 +180,7 @@ void Level_3::moveShower(const Touch* touch) {
 }
 
 void Level_3::moveWipingTool(const Touch* touch) {
-    stage::dragTool(this, 2, touch, kTools);
+    stage::dragTool(this, kWipingTool, touch, kTools);
     for (Sprite* drop : waterDrops)
         if (stage::probeHits(this, drop) && drop->opacity() == 255) drop->setOpacity(0);
     const bool allWiped = std::all_of(std::begin(waterDrops), std::end(waterDrops),
@@ -186,8 +188,10 @@ void Level_3::moveWipingTool(const Touch* touch) {
     if (!allWiped) return;
     toolDrag[3] = false;
     showerState = 100;
-    toolSprite[2]->runAction(sequence(rotateTo(0, 0), easeBackOut(moveTo(0.5, kTools[2].home))));
-    stage::completeStage(this, 2, kTools[2].handOver, kCompletion.nextButton, kCompletion.celebration);
+    toolSprite[kWipingTool]->runAction(
+        sequence(rotateTo(0, 0), easeBackOut(moveTo(0.5, kTools[kWipingTool].home))));
+    stage::completeStage(this, kWipingTool, kTools[kWipingTool].handOver, kCompletion.nextButton,
+                         kCompletion.celebration);
 }
 
 void Level_3::onTouchEnded(Touch*, TouchEvent*) {
@@ -199,7 +203,8 @@ void Level_3::onTouchEnded(Touch*, TouchEvent*) {
     }
     if (toolDrag[3]) {
         toolDrag[3] = false;
-        toolSprite[2]->runAction(sequence(rotateTo(0, 0), easeBackOut(moveTo(0.5, kTools[2].home))));
+        toolSprite[kWipingTool]->runAction(
+            sequence(rotateTo(0, 0), easeBackOut(moveTo(0.5, kTools[kWipingTool].home))));
     }
 }
 

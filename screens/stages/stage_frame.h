@@ -85,7 +85,7 @@ void addLeg(S* s, int legNo, bool slidesIn) {
 // 12 pulses, 13 rocks, and 14 keeps turning (by -8 twice every 3 s, never
 // back: 16 degrees a round).
 template <class S>
-void addDustSpots(S* s, const engine::Vec2 (&places)[16]) {
+void addDustSpots(S* s, const Spots& places) {
     using namespace engine;
     for (int n = 1; n <= 15; ++n) {
         s->legDust[n] =
@@ -187,16 +187,26 @@ void pulseTailorButton(S* s) {
 
 // panel_ToolAction of stages 1 and 2: from the last tray to the first,
 // 0.8 s apart from 0.5 s on, each sweeps across the bottom to wait right of
-// the screen; tray 1 then swings back to the work position.
+// the screen; tray 1 then swings back to the work position (tool_table.h).
 template <class S, int N>
 void paradeTrays(S* s, const Tool (&tools)[N]) {
     using namespace engine;
     const int last = toolCount(tools);
-    const auto start = [last](int k) { return 0.5 + 0.8 * (last - k); };
     const Vec2 waiting = s->design(kTrayWaiting.x, kTrayWaiting.y);
-    for (int k = last; k >= 2; --k) s->tray[k]->runAction(sequence(delay(start(k)), moveTo(1.0, waiting)));
-    s->tray[1]->runAction(sequence(delay(start(1)), moveTo(1.0, waiting), delay(0.1),
-                                   easeBackInOut(moveTo(0.5, s->design(kWorkPosition.x, kWorkPosition.y)))));
+    for (int k = last; k >= 2; --k)
+        s->tray[k]->runAction(sequence(delay(trayOff(k, last)), moveTo(kTraySweep, waiting)));
+    s->tray[1]->runAction(
+        sequence(delay(trayOff(1, last)), moveTo(kTraySweep, waiting), delay(kTrayTurn),
+                 easeBackInOut(moveTo(kTraySwing, s->design(kWorkPosition.x, kWorkPosition.y)))));
+}
+
+// Creation's schedule of the parade and the first ToolEnabled, in stages 1
+// and 2: the first tool is enabled as tray 1 swings in, however many trays
+// there are.
+template <class S, int N>
+void scheduleParade(S* s, const Tool (&tools)[N]) {
+    s->scheduleOnce(&S::panel_ToolAction, static_cast<float>(kParadeStarts));
+    s->scheduleOnce(&S::ToolEnabled, static_cast<float>(firstToolEnabled(toolCount(tools))));
 }
 
 // ToolEnabled in stages 1 and 2: 0 becomes 1 and -k becomes k + 1.
@@ -347,6 +357,19 @@ void completeStage(S* s, int lastTray, double trayDelay, double nextDelay, doubl
     s->nextButton->runAction(sequence(
         delay(nextDelay), easeBackOut(moveTo(kNextButtonSlide, s->buttonPlace(s->nextButton, 705, 55, 1)))));
     s->scheduleOnce(&S::levelcomplete, static_cast<float>(celebrationDelay));
+}
+
+// Tool k has treated its last spot: the next tool's tray comes in, or,
+// after the last tool, the stage is complete (stages 1 and 2; stage 3 ends
+// its own way).
+template <class S, int N>
+void finishTool(S* s, int k, const Tool (&tools)[N], const Completion& completion) {
+    if (k < toolCount(tools)) {
+        handOver(s, k, tools[k].handOver);
+        return;
+    }
+    s->toolNo = kCompleteStage;
+    completeStage(s, k, tools[k].handOver, completion.nextButton, completion.celebration);
 }
 
 // levelcomplete: the celebration burst over the middle and the chime.

@@ -11,10 +11,16 @@
 // the game, its tests and its replays together.
 //
 // Tools, trays and spots are numbered from 1, as the game numbers them;
-// entry 0 of each table is unused. Places are in design units unless they
-// say "local" (a parent picture's own pixels).
+// entry 0 of each table is unused, and each stage names its tools' numbers.
+// Places are in design units unless they say "local" (a parent picture's
+// own pixels).
+//
+// A tool more is its pictures, its row, its name among the numbers and what
+// it does to its spots: the trays, the parade and the first tool's time,
+// the hand-overs and the replays follow the table.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "engine/geometry.h"
@@ -33,6 +39,22 @@ struct Holding {
     const char* heldPicture = nullptr;  // its picture while held, where that differs
 };
 
+// What a tool does to its spots, as the stage frame and the replays treat it.
+enum class Kind {
+    Touch,   // its working end treats a spot at a touch, and the tool is let go
+    Dab,     // as Touch, but it stays in the hand from spot to spot
+    Rub,     // rubbed over its spot, it wears it away (rubbing.h)
+    Pluck,   // rubbed over its spot, it wears it down to its floor and pulls it out
+    Hang,    // it hangs from the finger and washes each spot away, as a rub does
+    Stitch,  // each touch on the wound is a stitch, the tool picked up again for the next
+    Cover,   // a touch on the stitched wound covers it
+    Tap,     // tapped on its tray, it works at once where it lies
+    Wipe,    // dragged over what another tool showed, it wipes it away
+};
+
+// Whether a tool of the kind wears its spots down by its opacity step.
+constexpr bool rubs(Kind kind) { return kind == Kind::Rub || kind == Kind::Pluck || kind == Kind::Hang; }
+
 // A spot a tool treats, and where the tool-complete burst lands once the
 // spot is done (design units).
 struct Treated {
@@ -42,11 +64,12 @@ struct Treated {
 
 // What a tool does to the spots it works on.
 struct Treatment {
+    Kind kind = Kind::Touch;
     Treated treats[3] = {};  // in the order the stage tests them
     // A rubbing tool's moves over its spot lower the spot's opacity by the
     // step for every 1/60 s of rubbing (rubbing.h), never below 0, and the
-    // first move that finds it at the floor or under finishes the spot; 0 =
-    // the tool works at a touch.
+    // first move that finds it at the floor or under finishes the spot; 0
+    // for a tool of a kind that does not rub.
     int opacityStep = 0;
     int opacityFloor = 0;
     const char* loopSound = nullptr;  // loops while it works a spot, from its first move there
@@ -71,9 +94,51 @@ constexpr int toolCount(const Tool (&)[N]) {
     return static_cast<int>(N) - 1;
 }
 
+// Every tool of a table has its picture, and a step exactly when its kind
+// rubs: a row left out, or a kind that does not say what the numbers do,
+// fails to compile.
+template <std::size_t N>
+constexpr bool isWhole(const Tool (&tools)[N]) {
+    for (std::size_t k = 1; k < N; ++k)
+        if (tools[k].picture == nullptr || rubs(tools[k].kind) != (tools[k].opacityStep > 0)) return false;
+    return true;
+}
+
 constexpr engine::Vec2 kTrayStart{-250, 85};    // parked left of the screen; also where finished trays go
 constexpr engine::Vec2 kTrayWaiting{1050, 85};  // right of the screen, after the parade
 constexpr engine::Vec2 kWorkPosition{389, 85};  // the enabled tool's tray rests here
+
+// The tray parade, seconds from its start: from the last tray to the first,
+// each sets off kTraysApart after the one before, from kFirstTrayOff on, and
+// sweeps across in kTraySweep to wait right of the screen; tray 1 waits
+// there kTrayTurn and swings back to the work position in kTraySwing.
+constexpr double kFirstTrayOff = 0.5;
+constexpr double kTraysApart = 0.8;
+constexpr double kTraySweep = 1.0;
+constexpr double kTrayTurn = 0.1;
+constexpr double kTraySwing = 0.5;
+
+// When tray k of `trays` sets off, in the parade.
+constexpr double trayOff(int k, int trays) { return kFirstTrayOff + kTraysApart * (trays - k); }
+// When tray 1 turns back from the right: the parade is over, nothing moves
+// across the screen any more.
+constexpr double paradeOver(int trays) { return trayOff(1, trays) + kTraySweep + kTrayTurn; }
+// When tray 1 rests in the work position.
+constexpr double paradeSettled(int trays) { return paradeOver(trays) + kTraySwing; }
+// The first tool is enabled this long before its tray settles, as it swings
+// in: never while the trays still sweep across.
+constexpr double kEnabledBeforeSettled = 0.1;
+static_assert(kEnabledBeforeSettled <= kTraySwing, "the first tool is enabled once the parade is over");
+
+// The stages of five trays start the parade 2 s after they open and enable
+// the first tool 0.1 s before tray 1 settles: 7.2 s for five trays, 0.8 s
+// later for each tray more.
+constexpr double kParadeStarts = 2.0;
+constexpr double firstToolEnabled(int trays) {
+    return kParadeStarts + paradeSettled(trays) - kEnabledBeforeSettled;
+}
+static_assert(firstToolEnabled(5) > 7.2 - 1e-9 && firstToolEnabled(5) < 7.2 + 1e-9,
+              "five trays enable the first tool at 7.2 s");
 
 // A hand-over: the finished tool's tray leaves after the tool's hand-over
 // delay, the next tray sets off kNextTrayAfter after that delay, and the
@@ -90,53 +155,22 @@ struct Completion {
 };
 constexpr double kNextButtonSlide = 1.0;
 
+// The fifteen spots of the leg, 1 to 15, each at its place in the leg
+// picture (local).
+using Spots = std::array<engine::Vec2, 16>;
+
 namespace level1 {
 
-// Spot n's place in the leg picture (local).
-constexpr engine::Vec2 kSpots[16] = {
-    {},         {661, 247}, {371, 710}, {624, 495}, {169, 523}, {615, 456}, {194, 704}, {524, 586},
-    {362, 667}, {686, 329}, {179, 301}, {494, 464}, {351, 547}, {582, 346}, {310, 361}, {437, 293},
-};
-// The targets over the spots that stage 1 treats, 1 to 7.
-constexpr engine::Vec2 kTargets[8] = {
-    {}, {665, 247}, {371, 730}, {630, 510}, {169, 523}, {615, 456}, {194, 704}, {524, 586},
-};
-
-// Tool k in tray k: {picture, home, resting and working angle, probe offset,
-// hint, hidden while held}, {the spots it treats with their bursts, opacity step and floor,
-// looping sound, hand-over delay}.
-constexpr Tool kTools[] = {
+// Spot n's place in the leg picture.
+constexpr Spots kSpots = {{
     {},
-    {{"Tool1_injection.png", {264, 103}, 0, -100, {-30, 130}, "level6_hint_1.png"},
-     {{{1, kSpots[1]}}, 0, 0, nullptr, 2.0}},
-    {{"Tool2_ice.png", {258, 124}, 0, 0, {0, 0}, "level6_hint_2.png"},
-     {{{2, {375, 708}}, {3, {632, 510}}}, 0, 0, nullptr, 2.0}},
-    {{"Tool3_cotton.png", {261, 111}, 0, -75, {-10, 80}, "level6_hint_3.png"},
-     {{{4, {167, 520}}}, 5, 0, "nepkin_move.mp3", 0.6}},
-    {{"Tool4_plucker.png", {261, 111}, 0, -50, {30, 80}, "level6_hint_11.png"},
-     {{{5, kSpots[5]}}, 3, 100, nullptr, 0.8}},
-    {{"Tool5_shower.png", {261, 111}, 0, 0, {-90, 100}, "level6_hint_4.png", true},
-     {{{6, kSpots[6]}, {7, kSpots[7]}}, 1, 0, "sparysound.mp3", 0.5}},
-};
-constexpr int kToolCount = toolCount(kTools);
-constexpr Completion kCompletion{1.8, 1.7};
-
-}  // namespace level1
-
-namespace level2 {
-
-// The spots in the leg's own space: 1 to 7 (treated in stage 1) keep their
-// heights far to the right, out of sight. Target k lies over spot k + 7, at
-// the same place in design units; target 8 is the wound, spot 15.
-constexpr engine::Vec2 kSpots[16] = {
-    {},
-    {1111661, 247},
-    {1111371, 710},
-    {1111624, 495},
-    {1111169, 523},
-    {1111615, 456},
-    {1111194, 704},
-    {1111524, 586},
+    {661, 247},
+    {371, 710},
+    {624, 495},
+    {169, 523},
+    {615, 456},
+    {194, 704},
+    {524, 586},
     {362, 667},
     {686, 329},
     {179, 301},
@@ -145,27 +179,78 @@ constexpr engine::Vec2 kSpots[16] = {
     {582, 346},
     {310, 361},
     {437, 293},
+}};
+// The targets over the spots that stage 1 treats, 1 to 7: target n over
+// spot n. The later stages treat the others.
+constexpr engine::Vec2 kTargets[] = {
+    {}, {665, 247}, {371, 730}, {630, 510}, {169, 523}, {615, 456}, {194, 704}, {524, 586},
 };
+constexpr int kTargetCount = static_cast<int>(std::size(kTargets)) - 1;
+
+// The tools' numbers, tray order.
+enum : int { kInjection = 1, kIce, kCotton, kPlucker, kShower, kToolEnd };
+
+// Tool k in tray k: {picture, home, resting and working angle, probe offset,
+// hint, hidden while held}, {what it does, the spots it treats with their
+// bursts, opacity step and floor, looping sound, hand-over delay}.
+constexpr Tool kTools[kToolEnd] = {
+    {},
+    {{"Tool1_injection.png", {264, 103}, 0, -100, {-30, 130}, "level6_hint_1.png"},
+     {Kind::Touch, {{1, kSpots[1]}}, 0, 0, nullptr, 2.0}},
+    {{"Tool2_ice.png", {258, 124}, 0, 0, {0, 0}, "level6_hint_2.png"},
+     {Kind::Touch, {{2, {375, 708}}, {3, {632, 510}}}, 0, 0, nullptr, 2.0}},
+    {{"Tool3_cotton.png", {261, 111}, 0, -75, {-10, 80}, "level6_hint_3.png"},
+     {Kind::Rub, {{4, {167, 520}}}, 5, 0, "nepkin_move.mp3", 0.6}},
+    {{"Tool4_plucker.png", {261, 111}, 0, -50, {30, 80}, "level6_hint_11.png"},
+     {Kind::Pluck, {{5, kSpots[5]}}, 3, 100, nullptr, 0.8}},
+    {{"Tool5_shower.png", {261, 111}, 0, 0, {-90, 100}, "level6_hint_4.png", true},
+     {Kind::Hang, {{6, kSpots[6]}, {7, kSpots[7]}}, 1, 0, "sparysound.mp3", 0.5}},
+};
+static_assert(isWhole(kTools));
+constexpr int kToolCount = toolCount(kTools);
+constexpr Completion kCompletion{1.8, 1.7};
+
+}  // namespace level1
+
+namespace level2 {
+
+// Stage 1's spots where stage 1 left them: the ones it treated keep their
+// heights far to the right, out of sight; the others stay where they were.
+constexpr engine::Vec2 kTreatedAway{1111000, 0};
+constexpr Spots afterStage1() {
+    Spots spots = level1::kSpots;
+    for (int n = 1; n <= level1::kTargetCount; ++n) spots[n] = spots[n] + kTreatedAway;
+    return spots;
+}
+
+// The spots in the leg's own space. Target k lies over spot k + 7, at the
+// same place in design units; target 8 is the wound, spot 15.
+constexpr Spots kSpots = afterStage1();
+static_assert(kSpots[1] == engine::Vec2(1111661, 247) && kSpots[8] == engine::Vec2(362, 667));
+constexpr int kTargetCount = 15 - level1::kTargetCount;  // one over each spot stage 1 left
 
 // Tool k in tray k: {picture, home, resting and working angle, probe offset,
 // hint, hidden while held, picture while held}, {the targets it treats with
-// their bursts, opacity step and floor, looping sound, hand-over delay}. The
-// tube and the thread have no working angle: the tube hides (the tube in the
-// hand follows the finger) and the thread changes its picture. The covering
-// ends the stage without a burst.
-constexpr Tool kTools[] = {
+// what it does, the targets it treats with their bursts, opacity step and
+// floor, looping sound, hand-over delay}. The tube and the thread have no
+// working angle: the tube hides (the tube in the hand follows the finger)
+// and the thread changes its picture. The covering ends the stage without
+// a burst.
+enum : int { kTube = 1, kScraper, kSpray, kThread, kCovering, kToolEnd };
+constexpr Tool kTools[kToolEnd] = {
     {},
     {{"panel_tube.png", {264, 103}, 0, 0, {-30, 80}, "level6_hint_6.png", true},
-     {{{1, {363, 658}}, {2, {686, 323}}}, 0, 0, nullptr, 2.0}},
+     {Kind::Dab, {{1, {363, 658}}, {2, {686, 323}}}, 0, 0, nullptr, 2.0}},
     {{"panel_tool_6.png", {258, 124}, -60, 8, {-10, 50}, "level6_hint_9.png"},
-     {{{3, {233, 252}}, {4, {459, 415}}}, 0, 0, nullptr, 2.0}},
+     {Kind::Touch, {{3, {233, 252}}, {4, {459, 415}}}, 0, 0, nullptr, 2.0}},
     {{"Tool7_panel.png", {261, 111}, 0, -75, {-10, 80}, "level6_hint_5.png"},
-     {{{5, kSpots[12]}, {6, kSpots[13]}, {7, {282, 277}}}, 0, 0, nullptr, 0.6}},
+     {Kind::Touch, {{5, kSpots[12]}, {6, kSpots[13]}, {7, {282, 277}}}, 0, 0, nullptr, 0.6}},
     {{"panel_thread.png", {261, 111}, 0, 0, {0, 0}, "level6_hint_7.png", false, "use_thread.png"},
-     {{{8, {437, 292}}}, 0, 0, nullptr, 1.3}},
+     {Kind::Stitch, {{8, {437, 292}}}, 0, 0, nullptr, 1.3}},
     {{"last_panel_tool.png", {261, 111}, 0, -100, {-30, 20}, "level6_hint_8.png"},
-     {{{8, {}}}, 0, 0, nullptr, 2.6}},
+     {Kind::Cover, {{8, {}}}, 0, 0, nullptr, 2.6}},
 };
+static_assert(isWhole(kTools));
 constexpr int kToolCount = toolCount(kTools);
 constexpr Completion kCompletion{3.6, 3.6};
 // The spray's hand-over starts this long after its last spot, once the
@@ -175,18 +260,20 @@ constexpr double kSprayHandsOverAfter = 2.5;
 // Where the wound's target moves once stitched: lower for the second
 // stitch, then higher for the covering.
 constexpr engine::Vec2 kSecondStitch{440, 269};
-constexpr engine::Vec2 kCovering{430, 329};
+constexpr engine::Vec2 kCoveredAt{430, 329};
 
 }  // namespace level2
 
 namespace level3 {
 
 // The x-ray and the wiping tool; the shower is no tray's.
-constexpr Tool kTools[] = {
+enum : int { kXRay = 1, kWipingTool, kToolEnd };
+constexpr Tool kTools[kToolEnd] = {
     {},
-    {{"level3_x_ray.png", {264, 123}, 0, 0, {0, 0}, ""}, {}},
-    {{"level3_panal_tools.png", {258, 124}, 0, -80, {0, 0}, ""}, {{}, 0, 0, nullptr, 0.6}},
+    {{"level3_x_ray.png", {264, 123}, 0, 0, {0, 0}, ""}, {Kind::Tap}},
+    {{"level3_panal_tools.png", {258, 124}, 0, -80, {0, 0}, ""}, {Kind::Wipe, {}, 0, 0, nullptr, 0.6}},
 };
+static_assert(isWhole(kTools));
 constexpr int kToolCount = toolCount(kTools);
 constexpr Completion kCompletion{1.9, 1.9};
 

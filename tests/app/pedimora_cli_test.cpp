@@ -18,6 +18,7 @@
 #include "engine/image.h"
 #include "engine/languages.h"
 #include "run_binary.h"
+#include "screens/stages/tool_table.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -189,9 +190,9 @@ TEST(PedimoraBinary, TheWholeGamePlaysThroughTheSameForEveryLegAtEverySize) {
                                                      "scene ShowScreen",
                                                      std::string("scene ") + game.lastScene};
             EXPECT_EQ(events(run.out, {"scene "}), scenes) << run.out;
-            const std::vector<std::string> tools = {
-                "log Tool No :1", "log Tool No :2", "log Tool No :3", "log Tool No :4", "log Tool No :5",
-                "log Tool No :1", "log Tool No :2", "log Tool No :3", "log Tool No :4", "log Tool No :5"};
+            std::vector<std::string> tools;  // every tool of stages 1 and 2 in turn
+            for (int count : {stage::level1::kToolCount, stage::level2::kToolCount})
+                for (int k = 1; k <= count; ++k) tools.push_back("log Tool No :" + std::to_string(k));
             EXPECT_EQ(events(run.out, {"log Tool No"}), tools);
             EXPECT_EQ(events(run.out, {"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}),
                       (std::vector<std::string>{"log ThirdCount 1", "log ThirdCount 2", "log ThirdCount 3"}));

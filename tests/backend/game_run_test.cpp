@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/view.h"
+#include "tests/backend/game_run_director.h"
 #include "tests/engine/engine_fixture.h"
 
 using namespace engine;
@@ -112,7 +113,7 @@ protected:
     std::string now() const {
         return std::to_string(static_cast<int>(Director::current()->time() / kTick + 0.5));
     }
-    int ticks() const { return static_cast<int>(run->director().time() / kTick + 0.5); }
+    int ticks() const { return static_cast<int>(GameRunDirector::of(*run).time() / kTick + 0.5); }
     int count(const std::string& prefix) const {
         int n = 0;
         for (const std::string& call : calls) n += call.rfind(prefix, 0) == 0;
@@ -135,7 +136,7 @@ TEST_F(GameRunTest, LaunchesInOrderAndPresentsTheFirstFrameAtOnce) {
     run->launch();
     EXPECT_EQ(calls, (std::vector<std::string>{"start-up", "context attributes", "surface 5616", "audio",
                                                "launch finished", "show phone", "draw 0", "present"}));
-    EXPECT_EQ(run->director().view()->title(), "phone");
+    EXPECT_EQ(GameRunDirector::of(*run).view()->title(), "phone");
     EXPECT_EQ(ticks(), 0);
 }
 
@@ -217,7 +218,7 @@ TEST_F(GameRunTest, WhileAScreenWaitsForItsFilesNoFrameIsDrawn) {
     Platform platform = recordingPlatform();
     platform.sceneReady = [&filesHere](const std::string&) { return filesHere; };
     start(std::move(platform));
-    run->director().replaceScene("Next", [] { return Scene::create(); });
+    GameRunDirector::of(*run).replaceScene("Next", [] { return Scene::create(); });
     for (int frame = 0; frame < 3; ++frame) {
         clock += 1.5 * kTick;
         EXPECT_EQ(run->runFrame(), Frame::Waited);
@@ -312,7 +313,7 @@ TEST_F(GameRunTest, TheVisibleSizeIsTheCommandLinesElseThePlatformsElseTheDefaul
         platform.visibleSize = c.platform;
         start(std::move(platform), options);
         EXPECT_TRUE(run->visibleSize() == c.visible);
-        EXPECT_TRUE(run->director().visibleSize() == c.visible);
+        EXPECT_TRUE(GameRunDirector::of(*run).visibleSize() == c.visible);
         EXPECT_NE(std::find(logged.begin(), logged.end(), c.logged), logged.end()) << c.logged;
     }
     setLogSink(nullptr);
@@ -327,8 +328,8 @@ TEST_F(GameRunTest, TheStoreAndTheLinksAreThePlatforms) {
         return true;
     };
     start(std::move(platform));
-    run->director().store().setInteger("LevelNo", 1);
-    run->director().store().flush();
+    GameRunDirector::of(*run).store().setInteger("LevelNo", 1);
+    GameRunDirector::of(*run).store().flush();
     EXPECT_TRUE(Application::instance()->openURL("https://example.org/share"));
     EXPECT_EQ(calls, (std::vector<std::string>{"store written", "open https://example.org/share"}));
 

@@ -152,7 +152,8 @@ def compare(replay, size, dumps, reference):
         for path, (_, _, shown, _) in there.items():
             if shown and path not in here:
                 findings.add("missing", 0, f"at {time:.1f} s {node_name(path)} in {scene} is only at 768x1024")
-        check_buttons_shown(findings, here, previous, there, time, scene)
+        following = dumps[number + 1] if number + 1 < len(dumps) else {}
+        check_buttons_shown(findings, here, previous, following, there, time, scene)
         previous = here
     for (_, path), ((low, low_at), (high, high_at)) in shapes.items():
         if high / low > 1 + SHAPE_SLACK:
@@ -173,13 +174,23 @@ def overlap(box, other):
     return (across, up) if across > EDGE_SLACK and up > EDGE_SLACK else None
 
 
-def check_buttons_shown(findings, here, previous, there, time, scene):
+def moved(dump, path, centre):
+    """How far a node of a dump stands from `centre`; None where the dump
+    has no such node."""
+    other = dump.get(path)
+    return None if other is None else abs(other[0][0] - centre[0]) + abs(other[0][1] - centre[1])
+
+
+def check_buttons_shown(findings, here, previous, following, there, time, scene):
     """No button at rest reaching past the screen's edge further than at
-    768x1024, no two over each other that are apart there."""
+    768x1024, no two over each other that are apart there. A button at rest
+    stands where it stood in the dump before and stands in the dump after:
+    one that slides in with an overshoot stands almost still at its turn."""
     buttons = [(path, centre, box) for path, (centre, box, shown, is_button) in here.items() if shown and is_button]
     for path, centre, box in buttons:
-        before, design = previous.get(path), there.get(path)
-        at_rest = before is not None and abs(before[0][0] - centre[0]) + abs(before[0][1] - centre[1]) < EDGE_SLACK
+        design = there.get(path)
+        before, after = moved(previous, path, centre), moved(following, path, centre)
+        at_rest = before is not None and before < EDGE_SLACK and (after is None or after < EDGE_SLACK)
         allowed = max(0, reach(design[1])) if design else 0
         if at_rest and reach(box) > allowed + EDGE_SLACK:
             findings.add("edge", reach(box) - allowed, f"at {time:.1f} s {node_name(path)} in {scene} rests "

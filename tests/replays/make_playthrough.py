@@ -12,7 +12,8 @@ none is written twice.
 
 The replay keeps to a plan of times, but never acts before the game lets
 it: a tool that takes longer than planned (a smaller opacity step, a longer
-hand-over) moves the rest of the plan on by as much.
+hand-over) moves the rest of the plan on by as much, in whole frames of a
+30 Hz screen.
 
 Touches are in design units, and so is everything they aim at: buttons,
 tools, and a held tool's working end, which lies a design offset from the
@@ -27,6 +28,7 @@ place it aims at for at least two frames, so that a 30 Hz screen, which
 reports every other frame, still shows it there."""
 
 import json
+import math
 import sys
 
 LEG_BUTTONS = {1: (225, 570), 2: (582, 570), 3: (225, 250), 4: (582, 250)}
@@ -82,6 +84,14 @@ def on(target, tool):
     return (round(target[0] - offset[0], 1), round(target[1] - offset[1], 1))
 
 
+def on_slow_frame(time):
+    """The first time from `time` on, in seconds from 0, that begins a frame
+    of a 30 Hz screen too: every second frame of 60 Hz. The plan's times all
+    do, and every gesture starts on one, so that a 30 Hz screen sees each rub
+    from the same first move; a rub's frame to spare covers only that."""
+    return math.ceil(time / (2 * FRAME) - 1e-6) * 2 * FRAME
+
+
 def frame_time(time):
     """A time in the frame it falls in, in milliseconds rounded down: no
     earlier frame reaches it."""
@@ -97,8 +107,9 @@ class Replay:
     def at(self, planned, ready=0.0):
         """The time of a step planned at `planned`: later by as much as the
         plan has moved on, and moving it on further if the game is not
-        ready for the step until `ready`."""
-        self.late = max(self.late, ready - planned)
+        ready for the step until `ready`, in whole frames of a 30 Hz
+        screen."""
+        self.late = max(self.late, on_slow_frame(ready - planned))
         return planned + self.late
 
     def note(self, text):
@@ -125,29 +136,50 @@ class Replay:
         return t - FRAME
 
 
+# When stage 1 opens, and when the finger sets off with each of its tools,
+# one time a spot (or one for all of a dabbing tool's spots): the plan the
+# replays were first made to. A tool beyond the plan, or a spot beyond its
+# tool's times, goes as soon as the game lets it.
+STAGE1_OPENS = 4.3
+STAGE1_PLAN = {1: [12.0], 2: [16.5, 19.0], 3: [23.5], 4: [27.5], 5: [31.8, 36.5]}
+# The middle of the tray's picture (local): a tool rests this far from the
+# tray's middle, and the finger goes down on the tool where it rests.
+TRAY_MIDDLE = (261, 111)
+RUBBING_KINDS = ("rub", "pluck", "hang")
+
+
+def tool_on_tray(work, tool):
+    """Where the finger goes down on a tool that rests in the work position."""
+    return on_tray(work, (tool["home"][0] - TRAY_MIDDLE[0], tool["home"][1] - TRAY_MIDDLE[1]))
+
+
+def strokes(tool, places):
+    """The drags that treat a tool's spots, each a list of places: one for
+    every spot, or one through all of them for a tool that stays in the
+    hand."""
+    if tool["kind"] == "dab":
+        return [[on(place, tool) for place in places]]
+    return [[on(place, tool)] for place in places]
+
+
 def stage1(r, table):
     work, level = table["workPosition"], table["level1"]
-    injection, ice, cotton, plucker, shower = level["tools"][1:]
-    (injected,) = aims(level["targets"], injection)
-    first_iced, second_iced = aims(level["targets"], ice)
-    (rubbed,) = aims(level["targets"], cotton)
-    (plucked,) = aims(level["targets"], plucker)
-    first_washed, second_washed = aims(level["targets"], shower)
-    r.note("stage 1 opens at 4.3 s; the injection is enabled at 11.5 s")
-    done = r.drag(r.at(12.0), on_tray(work, (3, -8)), [on(injected, injection)])
-    r.drag(r.at(16.5, next_tool_ready(done, injection, table)), on_tray(work, (-3, 13)),
-           [on(first_iced, ice)])
-    done = r.drag(r.at(19.0), on_tray(work, (-3, 13)), [on(second_iced, ice)])
-    r.note(f"at 60 Hz the cotton finishes its spot in {rubbing_moves(cotton)} moves, one a frame, the "
-           f"plucker in {rubbing_moves(plucker)}, the shower in {rubbing_moves(shower)} a spot")
-    done = r.drag(r.at(23.5, next_tool_ready(done, ice, table)), on_tray(work), [on(rubbed, cotton)],
-                  hold=rubbing_frames(cotton))
-    done = r.drag(r.at(27.5, next_tool_ready(done, cotton, table)), on_tray(work), [on(plucked, plucker)],
-                  hold=rubbing_frames(plucker))
-    done = r.drag(r.at(31.8, next_tool_ready(done, plucker, table)), on_tray(work),
-                  [on(first_washed, shower)], hold=rubbing_frames(shower))
-    done = r.drag(r.at(36.5, done + PICK_UP), on_tray(work), [on(second_washed, shower)],
-                  hold=rubbing_frames(shower))
+    tools = level["tools"][1:]
+    r.note(f"stage 1 opens at {r.at(STAGE1_OPENS):g} s; its first tool is enabled at "
+           f"{r.at(STAGE1_OPENS) + level['firstToolEnabled']:g} s")
+    ready = r.at(STAGE1_OPENS) + level["firstToolEnabled"] + PICK_UP
+    for k, tool in enumerate(tools, 1):
+        rubs = tool["kind"] in RUBBING_KINDS
+        if rubs:
+            r.note(f"at 60 Hz tool {k} finishes a spot in {rubbing_moves(tool)} moves, one a frame")
+        plan = STAGE1_PLAN.get(k, [])
+        for i, places in enumerate(strokes(tool, aims(level["targets"], tool))):
+            start = r.at(plan[i], ready) if i < len(plan) else on_slow_frame(ready)
+            done = r.drag(start, tool_on_tray(work, tool), places,
+                          hold=rubbing_frames(tool) if rubs else HOLD)
+            ready = done + PICK_UP
+        if k < len(tools):
+            ready = next_tool_ready(done, tool, table)
     r.tap(r.at(44.0, next_button_ready(done, level, table)), (705, 55))
 
 

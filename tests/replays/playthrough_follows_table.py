@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+RUBBING_KINDS = ("rub", "pluck", "hang")
 FULL_OPACITY = 255
 FRAME = 1 / 60
 
@@ -61,22 +62,34 @@ def gestures(replay):
     return found
 
 
+def stage1_drags(tools, drags):
+    """Stage 1's drags, tool by tool as the table lists them: one a spot,
+    or one through all the spots of a tool that stays in the hand."""
+    by_tool, first = {}, 0
+    for k, tool in enumerate(tools[1:], 1):
+        count = 1 if tool["kind"] == "dab" else len(tool["treats"])
+        by_tool[k], first = drags[first:first + count], first + count
+    return by_tool
+
+
 def check(table, replay, change):
     tools, level = table["level1"]["tools"], table["level1"]
     drags = [g for g in gestures(replay) if g[1]]
     taps = [g for g in gestures(replay) if not g[1]]
-    # Stage 1's drags: the injection, the ice twice, the cotton, the plucker, the shower twice.
-    rubbing = {3: [drags[3]], 4: [drags[4]], 5: [drags[5], drags[6]]}
-    for k, its_drags in rubbing.items():
+    by_tool = stage1_drags(tools, drags)
+    for k, its_drags in by_tool.items():
+        if tools[k]["kind"] not in RUBBING_KINDS:
+            continue
         for drag in its_drags:
             # One frame more than 60 Hz needs: a 30 Hz screen may see the rub's
             # moves in frames that fall between them.
             assert len(drag[1]) == moves_to_finish(tools[k]) + 1, (change, k, len(drag[1]))
-    for k, after in ((3, drags[4]), (4, drags[5])):
-        enabled = rubbing[k][-1][1][-1] + tools[k]["handOver"] + table["nextToolAfter"]
-        assert after[0] > enabled, (change, k, after[0], enabled)
-    next_button = next(t for t in taps if t[0] > drags[6][2])
-    in_place = drags[6][1][-1] + level["completion"]["nextButton"] + table["nextButtonSlide"]
+    for k in range(1, len(by_tool)):
+        enabled = by_tool[k][-1][1][-1] + tools[k]["handOver"] + table["nextToolAfter"]
+        assert by_tool[k + 1][0][0] > enabled, (change, k, by_tool[k + 1][0][0], enabled)
+    last = by_tool[len(by_tool)][-1]
+    next_button = next(t for t in taps if t[0] > last[2])
+    in_place = last[1][-1] + level["completion"]["nextButton"] + table["nextButtonSlide"]
     assert next_button[0] > in_place, (change, next_button[0], in_place)
     times = [float(line.split()[0]) for line in replay.splitlines() if not line.startswith("#")]
     assert times == sorted(times), change

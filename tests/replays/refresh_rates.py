@@ -33,7 +33,7 @@ def read_replay(path):
     events, until = [], None
     with open(path) as replay:
         for line in replay:
-            found = re.search(r"--until ([0-9.]+)", line)
+            found = re.search(r"--until ([0-9]+(?:\.[0-9]+)?)", line)
             if line.startswith("#"):
                 until = until or (found and float(found.group(1)))
                 continue

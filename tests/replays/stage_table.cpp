@@ -27,14 +27,38 @@ void field(const char* name, engine::Vec2 p, const char* after = ",\n") {
     std::fputs(after, stdout);
 }
 
-template <std::size_t N>
-void points(const char* name, const engine::Vec2 (&places)[N], const char* after = ",\n") {
+template <class Places>
+void points(const char* name, const Places& places, const char* after = ",\n") {
     std::printf("    \"%s\": [null", name);
-    for (std::size_t n = 1; n < N; ++n) {
+    for (std::size_t n = 1; n < std::size(places); ++n) {
         std::fputs(", ", stdout);
         point(places[n]);
     }
     std::printf("]%s", after);
+}
+
+const char* kindName(stage::Kind kind) {
+    switch (kind) {
+        case stage::Kind::Touch:
+            return "touch";
+        case stage::Kind::Dab:
+            return "dab";
+        case stage::Kind::Rub:
+            return "rub";
+        case stage::Kind::Pluck:
+            return "pluck";
+        case stage::Kind::Hang:
+            return "hang";
+        case stage::Kind::Stitch:
+            return "stitch";
+        case stage::Kind::Cover:
+            return "cover";
+        case stage::Kind::Tap:
+            return "tap";
+        case stage::Kind::Wipe:
+            return "wipe";
+    }
+    return "";
 }
 
 // The spots a tool treats, each with its burst: [{"spot": n, "burst": [x, y]}, ...].
@@ -54,7 +78,8 @@ void tools(const stage::Tool (&table)[N]) {
     std::fputs("    \"tools\": [null", stdout);
     for (std::size_t k = 1; k < N; ++k) {
         const stage::Tool& tool = table[k];
-        std::printf(",\n      {\"picture\": \"%s\", \"home\": ", tool.picture);
+        std::printf(",\n      {\"picture\": \"%s\", \"kind\": \"%s\", \"home\": ", tool.picture,
+                    kindName(tool.kind));
         point(tool.home);
         std::fputs(", \"probeOffset\": ", stdout);
         point(tool.probeOffset);
@@ -71,6 +96,12 @@ void completion(const stage::Completion& c) {
                 c.celebration);
 }
 
+// When a stage of the table's trays first enables a tool, from its start.
+template <std::size_t N>
+void firstToolEnabled(const stage::Tool (&table)[N]) {
+    std::printf("    \"firstToolEnabled\": %.9g,\n", stage::firstToolEnabled(stage::toolCount(table)));
+}
+
 }  // namespace
 
 int main() {
@@ -80,14 +111,16 @@ int main() {
     std::printf(",\n  \"nextToolAfter\": %.9g, \"nextButtonSlide\": %.9g", kNextToolAfter, kNextButtonSlide);
     std::fputs(",\n  \"level1\": {\n", stdout);
     tools(level1::kTools);
+    firstToolEnabled(level1::kTools);
     completion(level1::kCompletion);
     points("targets", level1::kTargets, "\n");
     std::fputs("  },\n  \"level2\": {\n", stdout);
     tools(level2::kTools);
+    firstToolEnabled(level2::kTools);
     completion(level2::kCompletion);
     points("spots", level2::kSpots);
     field("secondStitch", level2::kSecondStitch);
-    field("covering", level2::kCovering);
+    field("covering", level2::kCoveredAt);
     std::printf("    \"sprayHandsOverAfter\": %.9g\n", level2::kSprayHandsOverAfter);
     std::fputs("  },\n  \"level3\": {\n", stdout);
     tools(level3::kTools);

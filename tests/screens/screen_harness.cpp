@@ -54,7 +54,7 @@ void ScreenHarness::stepFrames(int frames) {
 }
 
 Vec2 ScreenHarness::toPoints(float x, float y) const {
-    return designToPoints({x, y}, run_->director().visibleSize());
+    return designToPoints({x, y}, engine::GameRunDirector::of(*run_).visibleSize());
 }
 
 void ScreenHarness::touchDown(float x, float y, int finger) {
@@ -75,7 +75,7 @@ void ScreenHarness::tap(float x, float y) {
 }
 
 std::string ScreenHarness::runningSceneName() const {
-    const Scene* scene = run_->director().runningScene();
+    const Scene* scene = engine::GameRunDirector::of(*run_).runningScene();
     return scene ? scene->name() : "";
 }
 
@@ -86,24 +86,24 @@ Node* ScreenHarness::find(const std::string& member) const {
             if (Node* found = search(child)) return found;
         return nullptr;
     };
-    Scene* scene = run_->director().shownScene();
+    Scene* scene = engine::GameRunDirector::of(*run_).shownScene();
     return scene ? search(scene) : nullptr;
 }
 
 Vec2 ScreenHarness::designPosition(const Node* node) const {
-    return pointsToDesign(node->position(), run_->director().visibleSize());
+    return pointsToDesign(node->position(), engine::GameRunDirector::of(*run_).visibleSize());
 }
 
 Vec2 ScreenHarness::designCentre(const Node* node) const {
     const Size size = node->contentSize();
     return pointsToDesign(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)),
-                          run_->director().visibleSize());
+                          engine::GameRunDirector::of(*run_).visibleSize());
 }
 
 Rect ScreenHarness::designBox(const Node* node) const {
     const Size size = node->contentSize();
     const Rect points = node->nodeToWorldTransform().apply(Rect(0, 0, size.width, size.height));
-    const Size visible = run_->director().visibleSize();
+    const Size visible = engine::GameRunDirector::of(*run_).visibleSize();
     const Vec2 origin = pointsToDesign(points.origin, visible);
     const Vec2 extent = pointsToDesign(Vec2(points.size.width, points.size.height), visible);
     return Rect(origin.x, origin.y, extent.x, extent.y);

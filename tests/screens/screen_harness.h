@@ -33,6 +33,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "screens/common/player_choices.h"
+#include "tests/backend/game_run_director.h"
 
 // Where a harness's run takes its files from: the built assets unless a
 // test names another folder, and a platform's word on whether a scene's
@@ -70,7 +71,7 @@ public:
     // it is of another class).
     template <class T>
     T* screen() const {
-        engine::Scene* scene = run_->director().runningScene();
+        engine::Scene* scene = engine::GameRunDirector::of(*run_).runningScene();
         if (scene == nullptr || scene->children().empty()) return nullptr;
         return dynamic_cast<T*>(scene->children().front());
     }
@@ -86,7 +87,7 @@ public:
     // Puts a finger down on the node where it is now.
     void touchDownOn(const engine::Node* node, int finger = 0);
 
-    engine::Director& director() { return run_->director(); }
+    engine::Director& director() { return engine::GameRunDirector::of(*run_); }
     engine::RecordingAudioDriver& audio() { return *audio_; }
     bridge::RecordingBridge& bridge() { return bridge_; }
     const std::vector<std::string>& logLines() const { return logLines_; }

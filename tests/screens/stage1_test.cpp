@@ -17,7 +17,8 @@ protected:
         LegNo = 1;
         game.run(Level_1::createScene());
         stage = game.screen<Level_1>();
-        game.step(7.5);  // the parade is over and the injection is enabled
+        // The parade is over and the injection, enabled, rests in the work position.
+        game.step(stage::firstToolEnabled(stage::level1::kToolCount) + 0.3);
     }
 
     // Touches tool k where it is now.
@@ -113,7 +114,7 @@ TEST_P(Stage1, PlaysThroughAllFiveToolsToTheNextStage) {
     lift();
 
     const std::vector<std::string>& log = game.logLines();
-    for (int k = 1; k <= 5; ++k)
+    for (int k = 1; k <= stage::level1::kToolCount; ++k)
         EXPECT_EQ(std::count(log.begin(), log.end(), "Tool No :" + std::to_string(k)), 1) << k;
 
     // Complete: nothing can be picked; the next button comes in and leads on.
@@ -281,7 +282,7 @@ protected:
         LegNo = 1;
         game.run(Level_1::createScene());
         stage = game.screen<Level_1>();
-        game.step(7.5);
+        game.step(stage::firstToolEnabled(stage::level1::kToolCount) + 0.3);
     }
 
     // Rubs spot n with the held tool k as the screen reports the finger,

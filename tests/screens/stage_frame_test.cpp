@@ -15,6 +15,7 @@ namespace {
 constexpr Vec2 kLevelButton{705, 855};
 constexpr Vec2 kWorkPosition{389, 85};
 constexpr Vec2 kTrayStart{-250, 85};
+constexpr int kTrays = stage::level1::kToolCount;
 
 class StageFrame : public ScreenTest {
 protected:
@@ -23,6 +24,8 @@ protected:
         game.run(Level_1::createScene());
         stage = game.screen<Level_1>();
     }
+    // Until the parade is over and tool 1, enabled, rests in the work position.
+    void untilToolOneRests() { game.step(stage::firstToolEnabled(kTrays) + 0.3); }
     // Where tool k is now, in design units (touches go there).
     Vec2 toolAt(int k) { return game.designCentre(stage->toolSprite[k]); }
     Vec2 design(const Node* node) const { return game.designPosition(node); }
@@ -51,28 +54,35 @@ TEST_P(StageFrame, TheChosenLegComesUpFrom800UnitsBelowAfterOneSecond) {
     for (int n = 1; n <= 15; ++n) EXPECT_EQ(stage->legDust[n]->parent(), stage->legSprite) << n;
 }
 
-TEST_P(StageFrame, TraysParadeAndTheFirstToolIsEnabledAt7Point2Seconds) {
-    for (int k = 1; k <= 5; ++k) expectAt(stage->tray[k], kTrayStart);
-    game.step(3.5);  // tray 5 set off at 2.5 s
-    expectAt(stage->tray[5], {1050, 85});
+// Five trays enable the first tool at 7.2 s, as tray 1 swings in (it
+// settles at 7.3 s); with more trays the parade lasts longer and the tool
+// comes later: never while a tray still sweeps across.
+TEST_P(StageFrame, TraysParadeAndTheFirstToolIsEnabledAsTray1SwingsIn) {
+    const double enabled = stage::firstToolEnabled(kTrays);
+    for (int k = 1; k <= kTrays; ++k) expectAt(stage->tray[k], kTrayStart);
+    game.step(stage::kParadeStarts + stage::trayOff(kTrays, kTrays) + stage::kTraySweep);
+    expectAt(stage->tray[kTrays], {1050, 85});
     EXPECT_EQ(stage->toolNo, 0);
-    game.step(7.15 - 3.5);
+    game.step(enabled - 0.05 - game.director().time());
     EXPECT_EQ(stage->toolNo, 0);
     game.step(0.05);
     EXPECT_EQ(stage->toolNo, 1);
     EXPECT_EQ(game.logLines().back(), "Tool No :1");
-    game.step(0.1);  // tray 1 settles at 7.3 s
+    for (int k = 2; k <= kTrays; ++k) expectAt(stage->tray[k], {1050, 85});
+    const float tray1 = design(stage->tray[1]).x;
+    EXPECT_LT(tray1, 1050) << "tray 1 has turned back";
+    game.step(stage::kEnabledBeforeSettled);
     expectAt(stage->tray[1], kWorkPosition);
-    for (int k = 2; k <= 5; ++k) expectAt(stage->tray[k], {1050, 85});
 }
 
 // A parked tray shows nothing of itself: left of the screen before the
 // parade and once its tool is done, right of it while it waits.
 TEST_P(StageFrame, ParkedTraysLieWhollyOutsideTheVisibleArea) {
     const float width = GetParam().width;
-    for (int k = 1; k <= 5; ++k) EXPECT_LE(stage->tray[k]->boundingBox().maxX(), 0) << k;
-    game.step(6.0);  // trays 2 to 5 wait right of the screen
-    for (int k = 2; k <= 5; ++k) EXPECT_GE(stage->tray[k]->boundingBox().minX(), width) << k;
+    for (int k = 1; k <= kTrays; ++k) EXPECT_LE(stage->tray[k]->boundingBox().maxX(), 0) << k;
+    // Trays 2 on wait right of the screen.
+    game.step(stage::kParadeStarts + stage::trayOff(2, kTrays) + stage::kTraySweep + 0.1);
+    for (int k = 2; k <= kTrays; ++k) EXPECT_GE(stage->tray[k]->boundingBox().minX(), width) << k;
     game.step(1.5);
     stage::handOver(stage, 1, 0);
     game.step(1.0);  // tray 1 is gone again
@@ -92,13 +102,13 @@ TEST_P(StageFrame, OnlyTheEnabledToolCanBePicked) {
         game.touchDown(tool.x, tool.y);
         game.touchUp(tool.x, tool.y);
     }
-    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(stage->toolDrag[k]) << k;
+    for (int k = 1; k <= kTrays; ++k) EXPECT_FALSE(stage->toolDrag[k]) << k;
     EXPECT_EQ(game.audio().countEffects("click.mp3"), 0);
     EXPECT_FALSE(stage->hintSprite->isVisible());
 }
 
 TEST_P(StageFrame, PickingShowsTheHintAndTurnsTheToolToItsWorkingAngle) {
-    game.step(7.5);
+    untilToolOneRests();
     const Vec2 tool = toolAt(1);
     game.touchDown(tool.x, tool.y);
     EXPECT_TRUE(stage->toolDrag[1]);
@@ -109,7 +119,7 @@ TEST_P(StageFrame, PickingShowsTheHintAndTurnsTheToolToItsWorkingAngle) {
 }
 
 TEST_P(StageFrame, AToolIsPickedWhereverItsTrayIs) {
-    game.step(7.5);
+    untilToolOneRests();
     stage->tray[1]->stopAllActions();
     stage->tray[1]->setPosition(stage->design(200, 400));
     stage->tray[1]->setRotation(30);
@@ -119,7 +129,7 @@ TEST_P(StageFrame, AToolIsPickedWhereverItsTrayIs) {
 }
 
 TEST_P(StageFrame, TheHeldToolFollowsTheFingerWithTheProbeAtItsOffset) {
-    game.step(7.5);
+    untilToolOneRests();
     const Vec2 tool = toolAt(1);
     game.touchDown(tool.x, tool.y);
     game.touchMove(500, 600);
@@ -134,7 +144,7 @@ TEST_P(StageFrame, TheHeldToolFollowsTheFingerWithTheProbeAtItsOffset) {
 }
 
 TEST_P(StageFrame, LiftingTheFingerSendsTheToolHomeAndHidesTheHint) {
-    game.step(7.5);
+    untilToolOneRests();
     const Vec2 tool = toolAt(1);
     game.touchDown(tool.x, tool.y);
     game.touchMove(500, 600);
@@ -154,7 +164,7 @@ TEST_P(StageFrame, LiftingTheFingerSendsTheToolHomeAndHidesTheHint) {
 // Dropped by one finger and picked up by another in the same frame, a tool
 // turned to a working angle still goes home at its resting angle.
 TEST_P(StageFrame, AToolPassedFromFingerToFingerInOneFrameRestsUpright) {
-    game.step(7.5);
+    untilToolOneRests();
     for (int k : {1, 3, 4}) {  // the tools with a working angle
         SCOPED_TRACE(k);
         stage->toolNo = k;
@@ -173,19 +183,19 @@ TEST_P(StageFrame, AToolPassedFromFingerToFingerInOneFrameRestsUpright) {
 }
 
 TEST_P(StageFrame, ATouchOutsideEverythingIsClaimedAndChangesNothing) {
-    game.step(7.5);
+    untilToolOneRests();
     game.touchDown(300, 950);
     game.touchMove(310, 960);
     game.touchUp(310, 960);
     EXPECT_EQ(game.logLines().back(),
               "Point(SCALE_RATIO_X*" + std::string(GetParam().width == 768 ? "310" : "291") +
                   ",SCALE_RATIO_Y*" + std::string(GetParam().width == 768 ? "960" : "1200") + ")");
-    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(stage->toolDrag[k]);
+    for (int k = 1; k <= kTrays; ++k) EXPECT_FALSE(stage->toolDrag[k]);
     EXPECT_EQ(game.audio().effects().size(), 0u);
 }
 
 TEST_P(StageFrame, FingersAreNotToldApart) {
-    game.step(7.5);
+    untilToolOneRests();
     const Vec2 tool = toolAt(1);
     game.touchDown(tool.x, tool.y, 0);
     game.touchDown(tool.x, tool.y, 1);  // a second finger on the held tool
@@ -206,7 +216,7 @@ TEST_P(StageFrame, TheTailorButtonOnlyBouncesAndNeverMoves) {
 }
 
 TEST_P(StageFrame, TheLevelButtonLeadsBackFromAnyState) {
-    game.step(7.5);
+    untilToolOneRests();
     const Vec2 tool = toolAt(1);
     game.touchDown(tool.x, tool.y);  // holding a tool
     game.touchUp(tool.x, tool.y);
@@ -219,7 +229,7 @@ TEST_P(StageFrame, TheLevelButtonLeadsBackFromAnyState) {
 }
 
 TEST_P(StageFrame, HandOverSwapsTheTraysAndEnablesTheNextTool) {
-    game.step(7.5);
+    untilToolOneRests();
     stage::handOver(stage, 1, 2.0);
     EXPECT_EQ(stage->toolNo, -1);
     game.step(3.0);
@@ -231,7 +241,7 @@ TEST_P(StageFrame, HandOverSwapsTheTraysAndEnablesTheNextTool) {
 }
 
 TEST_P(StageFrame, CompletionBringsTheNextButtonAndCelebrates) {
-    game.step(7.5);
+    untilToolOneRests();
     stage::completeStage(stage, 5, 0.5, 1.8, 1.7);
     game.step(1.7);
     ASSERT_NE(stage->levelCompleteParticle, nullptr);
