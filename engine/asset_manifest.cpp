@@ -1,7 +1,5 @@
 #include "engine/asset_manifest.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/crc32.h"
 #include "engine/image.h"
 
 namespace engine {
@@ -192,18 +191,19 @@ bool matchesEntry(const std::string& path, const AssetEntry& entry, std::string*
     }
     std::rewind(file.get());
 
-    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = 0;
     std::vector<unsigned char> buffer(64 * 1024);
     for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;)
-        crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
+        crc = updateCrc32(crc, buffer.data(), n);
     if (std::ferror(file.get())) {
         *error = "cannot read " + path;
         return false;
     }
     if (crc != entry.crc32) {
         char text[96];
-        std::snprintf(text, sizeof text, "damaged: CRC-32 %08lx, not the %08" PRIx32 " that was built",
-                      static_cast<unsigned long>(crc), entry.crc32);
+        std::snprintf(text, sizeof text,
+                      "damaged: CRC-32 %08" PRIx32 ", not the %08" PRIx32 " that was built", crc,
+                      entry.crc32);
         *error = text;
         return false;
     }

@@ -10,7 +10,8 @@ namespace {
 constexpr int kPlaceholderSide = 64;
 }  // namespace
 
-TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+TextureCache::TextureCache(std::string assetRoot, bool filesChecked)
+    : assetRoot_(std::move(assetRoot)), filesChecked_(filesChecked) {}
 
 const AssetManifest& TextureCache::manifest() {
     if (manifestRead_) return manifest_;
@@ -40,7 +41,7 @@ std::shared_ptr<PictureSource> TextureCache::examine(const std::string& file) {
     const bool placedByManifest = entry && entry->isPicture();
     if (placedByManifest) picture = {entry->width, entry->height, entry->trimmed};
     std::string error;
-    const bool usable = !entry || matchesEntry(source->path, *entry, &error);
+    const bool usable = !entry || filesChecked_ || matchesEntry(source->path, *entry, &error);
     // Any other file places itself.
     if (usable && (placedByManifest || readPictureHeader(source->path, &picture, &error))) {
         source->width = picture.width;

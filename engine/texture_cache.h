@@ -32,7 +32,9 @@ namespace engine {
 
 class TextureCache {
 public:
-    explicit TextureCache(std::string assetRoot);
+    // filesChecked: the platform has checked the files against the
+    // manifest's build already, and they are not read again for it.
+    explicit TextureCache(std::string assetRoot, bool filesChecked = false);
 
     // Never null. The same texture for the same file while it is held.
     std::shared_ptr<Texture> get(const std::string& file);
@@ -49,6 +51,7 @@ private:
     const AssetManifest& manifest();
 
     std::string assetRoot_;
+    bool filesChecked_;
     AssetManifest manifest_;
     bool manifestRead_ = false;
     std::map<std::string, std::shared_ptr<PictureSource>> sources_;

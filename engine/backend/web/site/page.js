@@ -105,6 +105,28 @@
     else problem.hidden = true;
   };
 
+  // --- A checked pack's pictures, decoded by the browser ---------------------
+  // Off the main thread, while the program sets itself up or plays, and to
+  // the pixels the files hold: neither premultiplied by their alpha nor
+  // converted to the screen's colours, as libpng gives them on the desktop.
+  // Kept while the page is open, for the program to upload when it first
+  // draws one (page_pictures.h), and again after a lost WebGL context.
+  const pictures = new Map();  // picture file -> {bitmap} or {failure}
+  const isPicture = (file) => /\.png$/i.test(file);
+  function decodePictures({pack, bytes}) {
+    return Promise.all(pack.files.filter(([file]) => isPicture(file)).map(([file, from, to]) =>
+      createImageBitmap(new Blob([bytes.subarray(from, to)], {type: 'image/png'}),
+        {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+        .then((bitmap) => pictures.set(file, {bitmap}))
+        .catch((error) => pictures.set(file, {failure: `the browser cannot decode it (${error.message})`}))));
+  }
+  // A pack is installed once its pictures are decoded; its other files go
+  // into the program's file system.
+  const decodedThenInstalled = (arrived) => {
+    const decoded = decodePictures(arrived);
+    return runtime.then(() => decoded).then(() => install(arrived));
+  };
+
   // --- Packs into the program's file system ---------------------------------
   const arrivals = new Map();  // file of a pack not yet here -> {promise, resolve}
   for (const pack of [...packs.table.packs, ...(packs.language.pack ? [packs.language.pack] : [])]) {
@@ -117,7 +139,7 @@
 
   function install({pack, bytes}) {
     for (const [file, from, to] of pack.files) {
-      Module.FS.writeFile(`${assetRoot}/${file}`, bytes.subarray(from, to));
+      if (!isPicture(file)) Module.FS.writeFile(`${assetRoot}/${file}`, bytes.subarray(from, to));
       arrivals.get(file).resolve();
       arrivals.delete(file);
     }
@@ -150,12 +172,16 @@
     // A promise that the file is in the program's file system, or null
     // when no pack is bringing it.
     arrival: (file) => arrivals.get(file)?.promise ?? null,
+    // The picture the page decoded of a file: {bitmap}, {failure} when the
+    // browser could not decode it, or null when no pack brought it.
+    picture: (file) => pictures.get(file) ?? null,
   };
 
   // The later packs may come before the program's file system is there.
   let runtimeStarted;
   const runtime = new Promise((resolve) => { runtimeStarted = resolve; });
-  const installed = packs.start((pack) => runtime.then(() => install(pack)));
+  packs.first.then((arrived) => decodedThenInstalled(arrived));
+  const installed = packs.start(decodedThenInstalled);
 
   // --- A replay named in the address ---------------------------------------
   // A replay is a file of the site, named by a plain relative path: the
@@ -214,7 +240,6 @@
     // its first frame that finds it here (page_run.cpp).
     preRun: [() => {
       Module.FS.mkdir(assetRoot);
-      packs.first.then(install);
       runtimeStarted();
       const path = replayPath();
       if (path) fetchReplay(path);
