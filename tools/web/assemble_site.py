@@ -8,6 +8,7 @@ Writes SITE_DIR as a static host serves it:
   index.html             PAGE_DIR/index.html, its @NAME@ placeholders made the
                          files below, with the site's table inline (SITE_TABLE)
   manifest.webmanifest   PAGE_DIR/manifest.webmanifest, likewise
+  favicon.ico            the tab's icon, ICON_DIR/icon-32.png
   service-worker.js      PAGE_DIR/service-worker.js.in with the list of every
                          other file (each language's pack apart) and the
                          build's version
@@ -22,7 +23,7 @@ Writes SITE_DIR as a static host serves it:
 and beside each file that compresses, NAME.br and NAME.gz for a server to
 send with their Content-Encoding.
 
-Every file but the page, its manifest and the worker is named by a hash of
+Every file but the page, its manifest, the tab's icon and the worker is named by a hash of
 its content: a host may keep them for ever, and a page of one build can
 never load a file of another. The table tells the page where each file of
 each pack lies, how long the pack is and its SHA-256, to check it.
@@ -203,6 +204,13 @@ def pack_files(asset_dir, pack):
     return bytes(data), files
 
 
+def add_tab_icon(site, icon_dir):
+    """The tab's icon where every browser asks for it first, /favicon.ico: a
+    PNG of 32 pixels, which browsers read under that name as well as an ICO
+    file's pictures. Named so, it must be asked for again like index.html."""
+    site.add('favicon.ico', read(os.path.join(icon_dir, 'icon-32.png')))
+
+
 def fill(template, values):
     for key, value in values.items():
         template = template.replace(f'@{key}@', value)
@@ -247,7 +255,9 @@ def assemble(args):
         'PAGE_STYLE': site.add_hashed('page.css', read(os.path.join(args.page, 'page.css'))),
         'PROGRAM_SCRIPT': table['program']['script'],
         'PROGRAM_WASM': table['program']['wasm'],
+        'FIRST_PACK': table['packs'][0]['url'],
     }
+    add_tab_icon(site, args.icons)
     for size in (180, 192, 512):
         names[f'ICON_{size}'] = site.add_hashed(f'icons/icon-{size}.png',
                                                 read(os.path.join(args.icons, f'icon-{size}.png')))
