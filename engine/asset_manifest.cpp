@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #include "engine/crc32.h"
 #include "engine/image.h"
+#include "engine/text_fields.h"
 
 namespace engine {
 
@@ -121,19 +121,18 @@ struct FileCloser {
 bool AssetManifest::load(const std::string& root, AssetManifest* manifest, std::string* error) {
     *manifest = AssetManifest();
     const std::string path = root + "/" + kFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
     std::string text;
-    text.resize(kMaxManifestBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxManifestBytes) {
-        *error = path + " is longer than " + std::to_string(kMaxManifestBytes) + " bytes";
-        return false;
+    switch (readWholeFile(path, &text, kMaxManifestBytes)) {
+        case FileReading::kCannotOpen:
+            return true;
+        case FileReading::kCannotRead:
+            *error = "cannot read " + path;
+            return false;
+        case FileReading::kTooLong:
+            *error = path + " is longer than " + std::to_string(kMaxManifestBytes) + " bytes";
+            return false;
+        case FileReading::kRead:
+            break;
     }
     return parse(text, manifest, error);
 }

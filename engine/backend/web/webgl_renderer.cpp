@@ -117,15 +117,22 @@ struct WebGlRenderer::Gl {
 };
 
 std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvasSelector,
-                                                     const ContextAttributes& attributes) {
+                                                     const ContextAttributes&) {
     EmscriptenWebGLContextAttributes wanted;
     emscripten_webgl_init_context_attributes(&wanted);
     wanted.alpha = EM_FALSE;
-    wanted.depth = attributes.depthBits > 0;
-    wanted.stencil = attributes.stencilBits > 0;
+    // Quads drawn in order, never tested against depth or a stencil: the
+    // buffers the application's attributes ask for would only take memory
+    // (12 MB on a phone's screen) and the time to clear them.
+    wanted.depth = EM_FALSE;
+    wanted.stencil = EM_FALSE;
     wanted.antialias = EM_FALSE;  // quads edge on pictures; the desktop draws none smoothed either
     wanted.premultipliedAlpha = EM_FALSE;
     wanted.preserveDrawingBuffer = EM_FALSE;
+    // The drawing needs no extension of either version (16-bit indices,
+    // pictures unrepeated and without mipmaps); turning on every one the
+    // browser has took a phone a third of the context's making.
+    wanted.enableExtensionsByDefault = EM_FALSE;
     for (int version : {2, 1}) {
         wanted.majorVersion = version;
         const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =

@@ -14,6 +14,8 @@
 //   [x] pictures decoded by the page (page_pictures.h), not by pixels();
 //       pixels() only for a placeholder's checkerboard
 //   [x] a letterbox at the device pixel ratio
+//   [ ] the depth and stencil buffers of the context attributes: none is
+//       made, as nothing is drawn with them
 //
 // WebGL 2 where the browser has it, else WebGL 1. The drawing uses only what
 // both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same.
