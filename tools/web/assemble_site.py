@@ -3,6 +3,7 @@
 
   assemble_site.py --assets ASSET_DIR --packs PACKS --program PROGRAM_DIR
                    --page PAGE_DIR --icons ICON_DIR --out SITE_DIR
+                   [--cwebp CWEBP --webp-cache CACHE_DIR]
 
 Writes SITE_DIR as a static host serves it:
   index.html             PAGE_DIR/index.html, its @NAME@ placeholders made the
@@ -19,7 +20,11 @@ Writes SITE_DIR as a static host serves it:
                          one after the other, in the pack's order; a pack
                          whose name holds LANG is made for each language of
                          the words table (assets/words/words.txt, beside
-                         PACKS) but English, LANG its code
+                         PACKS) but English, LANG its code; a picture
+                         whose lossless WebP (made by CWEBP, kept in
+                         CACHE_DIR) is smaller than its PNG is packed as
+                         that WebP, under its own name, for the browser to
+                         decode (the desktop reads the PNG)
 and beside each file that compresses, NAME.br and NAME.gz for a server to
 send with their Content-Encoding.
 
@@ -38,11 +43,13 @@ written, and files of earlier builds are removed.
 """
 import argparse
 import base64
+import concurrent.futures
 import gzip
 import hashlib
 import json
 import os
 import re
+import subprocess
 import sys
 from urllib.parse import quote
 
@@ -194,11 +201,38 @@ def remove_others(out_dir, kept):
                 os.remove(os.path.join(folder, name))
 
 
-def pack_files(asset_dir, pack):
+def lossless_webp(png, cwebp, cache_dir):
+    """The picture as lossless WebP, the colour of its transparent pixels
+    kept (-exact: bilinear filtering blends them in at a picture's edges),
+    so that the browser decodes the very pixels of the PNG. Kept in
+    cache_dir by the PNG's hash: a build makes only the new ones."""
+    cached = os.path.join(cache_dir, hashlib.sha256(png).hexdigest() + '.webp')
+    if not os.path.exists(cached):
+        made = subprocess.run([cwebp, '-quiet', '-lossless', '-z', '9', '-exact', '-mt', '-o', '-', '--', '-'],
+                              input=png, capture_output=True)
+        if made.returncode != 0 or not made.stdout:
+            fail(f'cwebp failed: {made.stderr.decode(errors="replace").strip()}')
+        write_if_changed(cached, made.stdout)
+    return read(cached)
+
+
+def smaller_pictures(asset_dir, names, cwebp, cache_dir):
+    """{name: WebP} of the PNG pictures among names whose lossless WebP is
+    smaller; none without cwebp."""
+    if not cwebp:
+        return {}
+    pictures = [name for name in names if name.endswith('.png')]
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        pngs = {name: read(os.path.join(asset_dir, name)) for name in pictures}
+        webps = dict(zip(pictures, pool.map(lambda name: lossless_webp(pngs[name], cwebp, cache_dir), pictures)))
+    return {name: webp for name, webp in webps.items() if len(webp) < len(pngs[name])}
+
+
+def pack_files(asset_dir, pack, smaller):
     data = bytearray()
     files = []
     for name in pack['files']:
-        content = read(os.path.join(asset_dir, name))
+        content = smaller.get(name) or read(os.path.join(asset_dir, name))
         files.append([name, len(data), len(data) + len(content)])
         data += content
     return bytes(data), files
@@ -226,13 +260,15 @@ def assemble(args):
     except word_table.TableError as error:
         fail(str(error))
     packs = for_each_language(read_packs(args.packs), languages)
-    check_packs(packs, manifest_names(args.assets))
+    names_built = manifest_names(args.assets)
+    check_packs(packs, names_built)
+    smaller = smaller_pictures(args.assets, names_built, args.cwebp, args.webp_cache)
     site = Site()
 
     # The packs every player fetches, and each language's own beside it.
     table = {'packs': [], 'languages': page_languages(languages)}
     for pack in packs:
-        data, files = pack_files(args.assets, pack)
+        data, files = pack_files(args.assets, pack, smaller)
         url = site.add_hashed(f'packs/{pack["name"]}.pack', data)
         entry = {
             'name': pack['name'], 'screen': pack['screen'], 'url': url, 'bytes': len(data),
@@ -287,6 +323,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
     for option in ('assets', 'packs', 'program', 'page', 'icons', 'out'):
         parser.add_argument(f'--{option}', required=True)
+    parser.add_argument('--cwebp')
+    parser.add_argument('--webp-cache')
     assemble(parser.parse_args())
 
 

@@ -113,9 +113,13 @@
   // draws one (page_pictures.h), and again after a lost WebGL context.
   const pictures = new Map();  // picture file -> {bitmap} or {failure}
   const isPicture = (file) => /\.png$/i.test(file);
+  // The site packs a picture as lossless WebP where that is smaller, under
+  // the name the game knows it by (tools/web/assemble_site.py).
+  const webpSignature = [0x52, 0x49, 0x46, 0x46];  // "RIFF"
+  const pictureType = (bytes) => (webpSignature.every((byte, i) => bytes[i] === byte) ? 'image/webp' : 'image/png');
   function decodePictures({pack, bytes}) {
     return Promise.all(pack.files.filter(([file]) => isPicture(file)).map(([file, from, to]) =>
-      createImageBitmap(new Blob([bytes.subarray(from, to)], {type: 'image/png'}),
+      createImageBitmap(new Blob([bytes.subarray(from, to)], {type: pictureType(bytes.subarray(from, to))}),
         {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
         .then((bitmap) => pictures.set(file, {bitmap}))
         .catch((error) => pictures.set(file, {failure: `the browser cannot decode it (${error.message})`}))));
