@@ -457,10 +457,15 @@ export async function assertDrawsAsNative(page, version) {
         runNative(['--headless', '--size', '768x1024', '--until', pictureUntil, '--replay',
             path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
         for (const {time, what} of pictureFrames) {
-            const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
-                readFileSync(path.join(work.folder, `frame-${time}.png`)));
+            const frame = await programFile(page, `/frame-${time}.png`);
+            const comparison = await comparePictures(page, frame, readFileSync(path.join(work.folder, `frame-${time}.png`)));
             assert.deepEqual(comparison.sizes, ['768x1024'], what);
-            if (process.env.PEDIMORA_SHOW_COMPARISONS) console.log(what, JSON.stringify(comparison));
+            // PEDIMORA_KEEP_FRAMES=FOLDER keeps the page's frames there, to look at.
+            if (process.env.PEDIMORA_KEEP_FRAMES) {
+                const engine = await page.evaluate(() => navigator.userAgent.match(/Firefox|Chrome|AppleWebKit/)[0]);
+                writeFileSync(path.join(process.env.PEDIMORA_KEEP_FRAMES, `${engine}-webgl${version}-${time}.png`), frame);
+                console.log(what, JSON.stringify(comparison));
+            }
             assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
                 `${what}: ${JSON.stringify(comparison)}`);
         }
