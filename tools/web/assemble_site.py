@@ -17,7 +17,10 @@ Writes SITE_DIR as a static host serves it:
   packs.HASH.js, page.HASH.css (from PAGE_DIR), icons/icon-SIZE.HASH.png
   (from ICON_DIR)
   packs/PACK.HASH.pack   the files of each pack of PACKS (assets/packs.txt)
-                         one after the other, in the pack's order; a pack
+                         one after the other, in the pack's order, and
+                         its files' lines of the asset manifest (the first
+                         pack's as the manifest file itself, with the
+                         comments); a pack
                          whose name holds LANG is made for each language of
                          the words table (assets/words/words.txt, beside
                          PACKS) but English, LANG its code; a picture
@@ -228,14 +231,32 @@ def smaller_pictures(asset_dir, names, cwebp, cache_dir):
     return {name: webp for name, webp in webps.items() if len(webp) < len(pngs[name])}
 
 
-def pack_files(asset_dir, pack, smaller):
+def manifest_parts(asset_dir, packs):
+    """The asset manifest cut into each pack's part: the lines of the pack's
+    own files, and the comments with the first pack's. The first pack's part
+    is its manifest file, so that the first frame waits for no other's."""
+    owner = {name: pack['name'] for pack in packs for name in pack['files']}
+    parts = {pack['name']: [] for pack in packs}
+    with open(os.path.join(asset_dir, MANIFEST), encoding='utf-8') as manifest:
+        for line in manifest:
+            entry = line.strip() and not line.startswith('#')
+            parts[owner[line.split('\t', 1)[0]] if entry else packs[0]['name']].append(line)
+    return {name: ''.join(lines).encode('utf-8') for name, lines in parts.items()}
+
+
+def pack_files(asset_dir, pack, smaller, manifest_part):
+    """The pack's bytes, where each of its files lies in them, and where its
+    part of the manifest does ([from, to]; None for none) when the pack
+    does not carry it as the manifest file itself."""
     data = bytearray()
     files = []
     for name in pack['files']:
-        content = smaller.get(name) or read(os.path.join(asset_dir, name))
+        content = manifest_part if name == MANIFEST else smaller.get(name) or read(os.path.join(asset_dir, name))
         files.append([name, len(data), len(data) + len(content)])
         data += content
-    return bytes(data), files
+    if MANIFEST in pack['files'] or not manifest_part:
+        return bytes(data), files, None
+    return bytes(data) + manifest_part, files, [len(data), len(data) + len(manifest_part)]
 
 
 def add_tab_icon(site, icon_dir):
@@ -263,17 +284,20 @@ def assemble(args):
     names_built = manifest_names(args.assets)
     check_packs(packs, names_built)
     smaller = smaller_pictures(args.assets, names_built, args.cwebp, args.webp_cache)
+    parts = manifest_parts(args.assets, packs)
     site = Site()
 
     # The packs every player fetches, and each language's own beside it.
     table = {'packs': [], 'languages': page_languages(languages)}
     for pack in packs:
-        data, files = pack_files(args.assets, pack, smaller)
+        data, files, manifest_part = pack_files(args.assets, pack, smaller, parts[pack['name']])
         url = site.add_hashed(f'packs/{pack["name"]}.pack', data)
         entry = {
             'name': pack['name'], 'screen': pack['screen'], 'url': url, 'bytes': len(data),
             'sha256': base64.b64encode(hashlib.sha256(data).digest()).decode(), 'files': files,
         }
+        if manifest_part:
+            entry['manifest'] = manifest_part
         if 'language' in pack:
             next(language for language in table['languages'] if language['code'] == pack['language'])['pack'] = entry
         else:

@@ -109,6 +109,9 @@
   // Off the main thread, while the program sets itself up or plays, and to
   // the pixels the files hold: neither premultiplied by their alpha nor
   // converted to the screen's colours, as libpng gives them on the desktop.
+  // Chromium and Gecko give libpng's very pixels; WebKitGTK's bitmaps round
+  // the colour of nearly transparent pixels (a picture's soft edges) by a
+  // few levels, as though kept premultiplied.
   // Kept while the page is open, for the program to upload when it first
   // draws one (page_pictures.h), and again after a lost WebGL context.
   const pictures = new Map();  // picture file -> {bitmap} or {failure}
@@ -141,9 +144,25 @@
     }
   }
 
+  // Each pack brings its own files' lines of the asset manifest (the first
+  // as the manifest file itself), added to the manifest in whichever order
+  // the packs come: the game reads it again for a file it does not list
+  // (texture_cache.h).
+  const manifestFile = 'asset_manifest.tsv';
+  function addToManifest(part) {
+    const path = `${assetRoot}/${manifestFile}`;
+    const had = Module.FS.analyzePath(path).exists ? Module.FS.readFile(path) : new Uint8Array(0);
+    const grown = new Uint8Array(had.length + part.length);
+    grown.set(had);
+    grown.set(part, had.length);
+    Module.FS.writeFile(path, grown);
+  }
+
   function install({pack, bytes}) {
+    if (pack.manifest) addToManifest(bytes.subarray(...pack.manifest));
     for (const [file, from, to] of pack.files) {
-      if (!isPicture(file)) Module.FS.writeFile(`${assetRoot}/${file}`, bytes.subarray(from, to));
+      if (file === manifestFile) addToManifest(bytes.subarray(from, to));
+      else if (!isPicture(file)) Module.FS.writeFile(`${assetRoot}/${file}`, bytes.subarray(from, to));
       arrivals.get(file).resolve();
       arrivals.delete(file);
     }
