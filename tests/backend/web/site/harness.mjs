@@ -456,17 +456,24 @@ export async function assertDrawsAsNative(page, version) {
             ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
         runNative(['--headless', '--size', '768x1024', '--until', pictureUntil, '--replay',
             path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
+        const engine = await page.evaluate(() =>
+            (/Firefox\//.test(navigator.userAgent) ? 'gecko' : /Chrome\//.test(navigator.userAgent) ? 'chromium' : 'webkit'));
+        // WebKitGTK's bitmaps round the colour of a picture's nearly
+        // transparent pixels, as though they were kept premultiplied
+        // (Chromium's and Gecko's are libpng's to the last level): at a
+        // picture's soft edges, bilinear filtering blends in a few more
+        // pixels far off.
+        const farAllowed = engine === 'webkit' ? 0.011 : 0.01;
         for (const {time, what} of pictureFrames) {
             const frame = await programFile(page, `/frame-${time}.png`);
             const comparison = await comparePictures(page, frame, readFileSync(path.join(work.folder, `frame-${time}.png`)));
             assert.deepEqual(comparison.sizes, ['768x1024'], what);
             // PEDIMORA_KEEP_FRAMES=FOLDER keeps the page's frames there, to look at.
             if (process.env.PEDIMORA_KEEP_FRAMES) {
-                const engine = await page.evaluate(() => navigator.userAgent.match(/Firefox|Chrome|AppleWebKit/)[0]);
                 writeFileSync(path.join(process.env.PEDIMORA_KEEP_FRAMES, `${engine}-webgl${version}-${time}.png`), frame);
                 console.log(what, JSON.stringify(comparison));
             }
-            assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
+            assert.ok(comparison.meanDifference < 3 && comparison.farShare < farAllowed,
                 `${what}: ${JSON.stringify(comparison)}`);
         }
     } finally {
