@@ -204,7 +204,12 @@
   let runtimeStarted;
   const runtime = new Promise((resolve) => { runtimeStarted = resolve; });
   packs.first.then((arrived) => decodedThenInstalled(arrived));
-  const installed = packs.start(decodedThenInstalled);
+  // The later packs' pictures wait for the first frame: on a second visit
+  // every pack comes from the browser's cache at once, and decoding them
+  // all would hold up the home screen's.
+  let firstFrameDrawn;
+  const firstFrame = new Promise((resolve) => { firstFrameDrawn = resolve; });
+  const installed = packs.start((arrived) => firstFrame.then(() => decodedThenInstalled(arrived)));
 
   // --- A replay named in the address ---------------------------------------
   // A replay is a file of the site, named by a plain relative path: the
@@ -269,6 +274,7 @@
       else if (path === undefined) keepLog('page: a replay must be a relative path of the site');
     }],
     onFirstFrame: () => {
+      firstFrameDrawn();
       loading.hidden = true;
       firstFrameShown = true;
       start.hidden = !game.soundHeld || soundStarted;
