@@ -1,16 +1,15 @@
 #include "engine/asset_manifest.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "engine/crc32.h"
 #include "engine/image.h"
+#include "engine/text_fields.h"
 
 namespace engine {
 
@@ -122,19 +121,18 @@ struct FileCloser {
 bool AssetManifest::load(const std::string& root, AssetManifest* manifest, std::string* error) {
     *manifest = AssetManifest();
     const std::string path = root + "/" + kFileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return true;
     std::string text;
-    text.resize(kMaxManifestBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        *error = "cannot read " + path;
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxManifestBytes) {
-        *error = path + " is longer than " + std::to_string(kMaxManifestBytes) + " bytes";
-        return false;
+    switch (readWholeFile(path, &text, kMaxManifestBytes)) {
+        case FileReading::kCannotOpen:
+            return true;
+        case FileReading::kCannotRead:
+            *error = "cannot read " + path;
+            return false;
+        case FileReading::kTooLong:
+            *error = path + " is longer than " + std::to_string(kMaxManifestBytes) + " bytes";
+            return false;
+        case FileReading::kRead:
+            break;
     }
     return parse(text, manifest, error);
 }
@@ -192,18 +190,19 @@ bool matchesEntry(const std::string& path, const AssetEntry& entry, std::string*
     }
     std::rewind(file.get());
 
-    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = 0;
     std::vector<unsigned char> buffer(64 * 1024);
     for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;)
-        crc = crc32(crc, buffer.data(), static_cast<uInt>(n));
+        crc = updateCrc32(crc, buffer.data(), n);
     if (std::ferror(file.get())) {
         *error = "cannot read " + path;
         return false;
     }
     if (crc != entry.crc32) {
         char text[96];
-        std::snprintf(text, sizeof text, "damaged: CRC-32 %08lx, not the %08" PRIx32 " that was built",
-                      static_cast<unsigned long>(crc), entry.crc32);
+        std::snprintf(text, sizeof text,
+                      "damaged: CRC-32 %08" PRIx32 ", not the %08" PRIx32 " that was built", crc,
+                      entry.crc32);
         *error = text;
         return false;
     }

@@ -18,7 +18,7 @@ std::unique_ptr<AudioDriver> orSilent(std::unique_ptr<AudioDriver> driver) {
 
 Director::Director(DirectorSettings settings)
     : visibleSize_(settings.visibleSize),
-      textureCache_(settings.assetRoot),
+      textureCache_(settings.assetRoot, settings.filesChecked),
       particleConfigs_(settings.assetRoot),
       audio_(orSilent(std::move(settings.audioDriver))),
       store_(settings.storeUnkept.empty()

@@ -57,6 +57,7 @@ class TransitionScene;
 struct DirectorSettings {
     Size visibleSize{600, 800};                // points
     std::string assetRoot = "assets";          // pictures, sounds, particle files
+    bool filesChecked = false;                 // the files were checked against the manifest's build already
     std::string storePath;                     // "" keeps the store in memory only
     std::function<void()> storeWritten;        // after each flush that wrote storePath; may be empty
     std::string storeUnkept;                   // why a store file was wanted and none can be had; "" if none

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <sstream>
 
 #include "engine/log.h"
+#include "engine/text_fields.h"
 #include "engine/trace.h"
 
 namespace engine {
@@ -81,13 +81,11 @@ std::optional<std::string> readFile(const std::string& path, int* error) {
     return text;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
+// A file written on another system may end its lines in "\r\n".
+std::vector<std::string> linesWithoutReturns(const std::string& text) {
+    std::vector<std::string> lines = linesOf(text);
+    for (std::string& line : lines)
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
     return lines;
 }
 
@@ -106,7 +104,7 @@ bool isValidStoreKey(const std::string& key) {
 
 StoreReading readStoreText(const std::string& text) {
     StoreReading reading;
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> lines = linesWithoutReturns(text);
     if (lines.empty() || lines[0] != kHeader) {
         reading.unreadable.push_back(std::string("it does not begin with \"") + kHeader +
                                      "\", so nothing in it is read");
@@ -114,11 +112,11 @@ StoreReading readStoreText(const std::string& text) {
     }
     std::set<std::string> refused;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::istringstream fields(lines[i]);
-        std::string key, rest;
+        const std::vector<std::string> fields = fieldsOf(lines[i]);
+        if (fields.empty()) continue;  // a blank line
+        const std::string& key = fields[0];
         long long value = 0;
-        if (!(fields >> key)) continue;  // a blank line
-        if (!(fields >> value) || (fields >> rest) || value < INT_MIN || value > INT_MAX) {
+        if (fields.size() != 2 || !readInteger(fields[1], &value) || value < INT_MIN || value > INT_MAX) {
             refused.insert(key);
             reading.unreadable.push_back("line " + std::to_string(i + 1) + " (key \"" + key +
                                          "\") cannot be read, so the key is left out");

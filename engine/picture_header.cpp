@@ -1,12 +1,11 @@
 #include "engine/picture_header.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "engine/crc32.h"
 #include "engine/image.h"
 
 namespace engine {
@@ -80,8 +79,7 @@ bool readPictureHeader(const std::string& path, PictureHeader* header, std::stri
                                  : kPlaceLength) ||
             std::fread(data, 1, length + 4, file.get()) != length + 4)
             return fail(error, "the PNG file has a broken chunk");
-        uLong crc = crc32(crc32(0L, Z_NULL, 0), start + 4, 4);
-        crc = crc32(crc, data, length);
+        const std::uint32_t crc = updateCrc32(updateCrc32(0, start + 4, 4), data, length);
         if (crc != bigEndian(data + length))
             return fail(error, "the PNG file has a chunk that fails its CRC");
         if (isHeader) {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "engine/text_fields.h"
 
 namespace engine {
 
@@ -135,18 +135,13 @@ bool parsePropertyList(const std::string& xml, PropertyListValue* root, std::str
 }
 
 bool loadPropertyList(const std::string& path, PropertyListValue* root, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot open the file";
+    std::string contents;
+    const FileReading reading = readWholeFile(path, &contents);
+    if (reading != FileReading::kRead) {
+        *error = reading == FileReading::kCannotOpen ? "cannot open the file" : "cannot read the file";
         return false;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) {
-        *error = "cannot read the file";
-        return false;
-    }
-    return parsePropertyList(contents.str(), root, error);
+    return parsePropertyList(contents, root, error);
 }
 
 }  // namespace engine

@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/design_space.h"
 #include "engine/director.h"
+#include "engine/text_fields.h"
 
 namespace engine {
 
@@ -73,44 +72,39 @@ const char* phaseWord(TouchPhase phase) {
 
 }  // namespace
 
-bool parseReplay(std::istream& in, std::vector<ReplayEvent>* events, std::string* error) {
+bool parseReplay(const std::string& text, std::vector<ReplayEvent>* events, std::string* error) {
     std::vector<ReplayEvent> parsed;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
-        std::string word;
-        if (!(fields >> word)) continue;  // blank or comment only
+    const std::vector<std::string> lines = linesOf(text);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string number = std::to_string(index + 1);
+        const std::vector<std::string> fields = fieldsOf(lines[index].substr(0, lines[index].find('#')));
+        if (fields.empty()) continue;  // blank or comment only
         ReplayEvent event;
-        std::istringstream timeField(word);
-        std::string phase, extra;
-        if (!(timeField >> event.time) || !timeField.eof() || event.time < 0) {
-            *error =
-                "line " + std::to_string(number) + ": time \"" + word + "\" is not a number of seconds >= 0";
+        if (!readDecimal(fields[0], &event.time) || event.time < 0) {
+            *error = "line " + number + ": time \"" + fields[0] + "\" is not a number of seconds >= 0";
             return false;
         }
-        if (!(fields >> phase) || !parsePhase(phase, &event.phase)) {
-            *error = "line " + std::to_string(number) + ": event must be down, move or up";
+        if (fields.size() < 2 || !parsePhase(fields[1], &event.phase)) {
+            *error = "line " + number + ": event must be down, move or up";
             return false;
         }
-        if (!(fields >> event.design.x >> event.design.y)) {
-            *error = "line " + std::to_string(number) + ": expected X and Y in design units after the event";
+        if (fields.size() < 4 || !readDecimal(fields[2], &event.design.x) ||
+            !readDecimal(fields[3], &event.design.y)) {
+            *error = "line " + number + ": expected X and Y in design units after the event";
             return false;
         }
         if (!(std::fabs(event.design.x) <= kMaxReplayPlace && std::fabs(event.design.y) <= kMaxReplayPlace)) {
-            *error = "line " + std::to_string(number) + ": X and Y must lie within " +
-                     shortestNumber(kMaxReplayPlace) + " design units of the origin";
+            *error = "line " + number + ": X and Y must lie within " + shortestNumber(kMaxReplayPlace) +
+                     " design units of the origin";
             return false;
         }
-        std::string finger;
-        if (fields >> finger && !parseFinger(finger, &event.finger)) {
-            *error = "line " + std::to_string(number) + ": finger \"" + finger +
-                     "\" is not a whole number from 0 to " + std::to_string(kMaxReplayFinger);
+        if (fields.size() > 4 && !parseFinger(fields[4], &event.finger)) {
+            *error = "line " + number + ": finger \"" + fields[4] + "\" is not a whole number from 0 to " +
+                     std::to_string(kMaxReplayFinger);
             return false;
         }
-        if (fields >> extra) {
-            *error =
-                "line " + std::to_string(number) + ": unexpected \"" + extra + "\" (TIME EVENT X Y [FINGER])";
+        if (fields.size() > 5) {
+            *error = "line " + number + ": unexpected \"" + fields[5] + "\" (TIME EVENT X Y [FINGER])";
             return false;
         }
         parsed.push_back(event);
@@ -127,17 +121,14 @@ bool loadReplay(const std::string& path, std::vector<ReplayEvent>* events, std::
         *error = path + " is a directory, not a replay file";
         return false;
     }
-    std::ifstream in(path);
-    if (!in) {
-        *error = "cannot open " + path;
+    std::string text;
+    const FileReading reading = readWholeFile(path, &text);
+    if (reading != FileReading::kRead) {
+        *error = (reading == FileReading::kCannotOpen ? "cannot open " : "cannot read ") + path;
         return false;
     }
-    if (!parseReplay(in, events, error)) {
+    if (!parseReplay(text, events, error)) {
         *error = path + ": " + *error;
-        return false;
-    }
-    if (in.bad()) {
-        *error = "cannot read " + path;
         return false;
     }
     return true;

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdio>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,7 @@ struct ReplayEvent {
 };
 
 // On a bad line returns false with "line N: what is wrong" in *error.
-bool parseReplay(std::istream& in, std::vector<ReplayEvent>* events, std::string* error);
+bool parseReplay(const std::string& text, std::vector<ReplayEvent>* events, std::string* error);
 // As parseReplay, the error naming the path; a path that is no readable
 // file (missing, a directory) is an error too.
 bool loadReplay(const std::string& path, std::vector<ReplayEvent>* events, std::string* error);

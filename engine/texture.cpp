@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/log.h"
+#include "engine/picture_file.h"
 #include "engine/picture_header.h"
 
 namespace engine {
@@ -33,17 +34,21 @@ Image checkerboard(int width, int height) {
     return image;
 }
 
-// The file's pixels, which must be the stored part's size, or that divided
+// Pixels of this size are the stored part's: its own size, or that divided
 // by a whole scale of at most kMaxPictureScale, the same both ways.
-bool decode(const PictureSource& source, Image* image, std::string* error) {
-    if (!loadPng(source.path, image, error)) return false;
-    const int scale = source.stored.width / image->width;
-    if (scale >= 1 && scale <= kMaxPictureScale && image->width * scale == source.stored.width &&
-        image->height * scale == source.stored.height)
+bool fitsStoredPart(const PictureSource& source, int width, int height, std::string* error) {
+    const int scale = width > 0 ? source.stored.width / width : 0;
+    if (scale >= 1 && scale <= kMaxPictureScale && width * scale == source.stored.width &&
+        height * scale == source.stored.height)
         return true;
-    *error = "it is " + std::to_string(image->width) + "x" + std::to_string(image->height) + ", not " +
+    *error = "it is " + std::to_string(width) + "x" + std::to_string(height) + ", not " +
              std::to_string(source.stored.width) + "x" + std::to_string(source.stored.height);
     return false;
+}
+
+bool decode(const PictureSource& source, Image* image, std::string* error) {
+    return readPictureFile(source.path, image, error) &&
+           fitsStoredPart(source, image->width, image->height, error);
 }
 }  // namespace
 
@@ -54,6 +59,19 @@ const Image& Texture::pixels() const {
     decoded_ = true;
     std::string error;
     if (!source_->broken && decode(*source_, &pixels_, &error)) return pixels_;
+    becomePlaceholder(error);
+    return pixels_;
+}
+
+bool Texture::acceptDecoded(int width, int height, const std::string& failure) const {
+    if (source_->broken) return false;
+    std::string error = failure;
+    if (failure.empty() && fitsStoredPart(*source_, width, height, &error)) return true;
+    becomePlaceholder(error);
+    return false;
+}
+
+void Texture::becomePlaceholder(const std::string& error) const {
     if (!source_->broken) {
         log("missing picture %s (%s)", source_->file.c_str(), error.c_str());
         source_->broken = true;
@@ -62,7 +80,7 @@ const Image& Texture::pixels() const {
     source_->visible = {source_->stored};
     source_->opaque.clear();
     pixels_ = checkerboard(source_->width, source_->height);
-    return pixels_;
+    decoded_ = true;
 }
 
 void Texture::releasePixels() const {

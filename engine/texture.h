@@ -75,6 +75,13 @@ public:
     // placeholder.
     const Image& pixels() const;
     bool hasPixels() const { return decoded_; }
+    // For a renderer whose platform decodes the pictures itself (the
+    // browser's page does) and gives it their pixels in place of pixels():
+    // true when pixels of this size, decoded without a failure (""), are
+    // this picture's. Otherwise the picture becomes a placeholder, logged
+    // once by name as a file that cannot be decoded, whose checkerboard
+    // pixels() then gives.
+    bool acceptDecoded(int width, int height, const std::string& failure) const;
     // Lets the pixels go, once a renderer has its own copy of them; asked
     // for again (by another renderer), they are decoded again.
     void releasePixels() const;
@@ -83,6 +90,8 @@ public:
     bool isPlaceholder() const { return source_->broken; }
 
 private:
+    void becomePlaceholder(const std::string& error) const;
+
     std::shared_ptr<PictureSource> source_;
     std::uint64_t serial_;
     mutable Image pixels_;

@@ -1,5 +1,8 @@
 #include "engine/texture_cache.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/log.h"
 #include "engine/picture_header.h"
 
@@ -10,15 +13,31 @@ namespace {
 constexpr int kPlaceholderSide = 64;
 }  // namespace
 
-TextureCache::TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+TextureCache::TextureCache(std::string assetRoot, bool filesChecked)
+    : assetRoot_(std::move(assetRoot)), filesChecked_(filesChecked) {}
+
+std::uintmax_t TextureCache::manifestFileBytes() const {
+    std::error_code unreadable;
+    const std::uintmax_t bytes =
+        std::filesystem::file_size(assetRoot_ + "/" + AssetManifest::kFileName, unreadable);
+    return unreadable ? 0 : bytes;
+}
 
 const AssetManifest& TextureCache::manifest() {
     if (manifestRead_) return manifest_;
     manifestRead_ = true;
+    manifestBytes_ = manifestFileBytes();
     std::string error;
     if (!AssetManifest::load(assetRoot_, &manifest_, &error))
         log("unreadable asset manifest (%s): files are loaded unchecked", error.c_str());
     return manifest_;
+}
+
+const AssetEntry* TextureCache::entryOf(const std::string& file) {
+    const AssetEntry* entry = manifest().find(file);
+    if (entry || manifestFileBytes() == manifestBytes_) return entry;
+    manifestRead_ = false;
+    return manifest().find(file);
 }
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& file) {
@@ -36,11 +55,11 @@ std::shared_ptr<PictureSource> TextureCache::examine(const std::string& file) {
     source->path = assetRoot_ + "/" + file;
     // The recorded size, which a placeholder keeps.
     PictureHeader picture{kPlaceholderSide, kPlaceholderSide, {}};
-    const AssetEntry* entry = manifest().find(file);
+    const AssetEntry* entry = entryOf(file);
     const bool placedByManifest = entry && entry->isPicture();
     if (placedByManifest) picture = {entry->width, entry->height, entry->trimmed};
     std::string error;
-    const bool usable = !entry || matchesEntry(source->path, *entry, &error);
+    const bool usable = !entry || filesChecked_ || matchesEntry(source->path, *entry, &error);
     // Any other file places itself.
     if (usable && (placedByManifest || readPictureHeader(source->path, &picture, &error))) {
         source->width = picture.width;

@@ -11,7 +11,9 @@
 // on. The manifest is read when the first picture is asked for, not
 // before, so that a platform still fetching the files (the browser) can
 // make the cache first; one that cannot be read is logged once, and the
-// files are then loaded unchecked.
+// files are then loaded unchecked. A platform that adds to the manifest as
+// more files arrive (the browser, pack by pack) has it read again when a
+// file it does not list is asked for and it has grown since.
 //
 // Textures are shared: the cache keeps each one while a sprite or particle
 // system holds it, and lets go of the ones nothing else holds when told to
@@ -21,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +35,9 @@ namespace engine {
 
 class TextureCache {
 public:
-    explicit TextureCache(std::string assetRoot);
+    // filesChecked: the platform has checked the files against the
+    // manifest's build already, and they are not read again for it.
+    explicit TextureCache(std::string assetRoot, bool filesChecked = false);
 
     // Never null. The same texture for the same file while it is held.
     std::shared_ptr<Texture> get(const std::string& file);
@@ -47,10 +52,14 @@ public:
 private:
     std::shared_ptr<PictureSource> examine(const std::string& file);
     const AssetManifest& manifest();
+    const AssetEntry* entryOf(const std::string& file);
+    std::uintmax_t manifestFileBytes() const;
 
     std::string assetRoot_;
+    bool filesChecked_;
     AssetManifest manifest_;
     bool manifestRead_ = false;
+    std::uintmax_t manifestBytes_ = 0;  // the length of the manifest file that was read
     std::map<std::string, std::shared_ptr<PictureSource>> sources_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
 };

@@ -55,6 +55,7 @@ bool GameRun::open() {
     DirectorSettings settings;
     settings.visibleSize = platform_.visibleSize;
     settings.assetRoot = platform_.assetRoot;
+    settings.filesChecked = platform_.filesChecked;
     settings.storePath = platform_.store.path;
     settings.storeWritten = platform_.store.written;
     settings.storeUnkept = platform_.store.unkept;

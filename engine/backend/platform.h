@@ -50,6 +50,13 @@ struct Platform {
     // Folder of the game's pictures, sounds and particle files, looked up
     // by their exact names. "": "assets" in the working folder.
     std::string assetRoot;
+    // Whether the platform has checked every file it puts under assetRoot
+    // against the build that made the asset manifest (the browser checks
+    // each pack by its SHA-256): the game then takes the manifest's word
+    // for them and reads none again for its CRC-32, nor needs a picture's
+    // file where the platform decodes the pictures itself. false: each file
+    // is checked when first used (texture_cache.h).
+    bool filesChecked = false;
 
     // Where the key-value store lives between runs.
     struct Store {

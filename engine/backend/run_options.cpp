@@ -1,16 +1,16 @@
 #include "engine/backend/run_options.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "engine/languages.h"
+#include "engine/text_fields.h"
 
 namespace engine {
 
 namespace {
 
 bool parseSeconds(const std::string& text, double* seconds) {
-    std::istringstream in(text);
-    return (in >> *seconds) && in.eof() && *seconds >= 0 && *seconds <= kLongestRunSeconds;
+    return readDecimal(text, seconds) && *seconds >= 0 && *seconds <= kLongestRunSeconds;
 }
 
 // Digits only: no sign, no white space, nothing after.
@@ -75,10 +75,10 @@ bool parseSeed(const std::string& text, std::uint32_t* seed) {
 bool everyMomentComesBeforeTheEnd(const RunOptions& options, std::string* error) {
     if (options.until < 0) return true;
     const auto tooLate = [&](const char* option, double time) {
-        std::ostringstream text;
-        text << option << " at " << time << " s is later than --until " << options.until
-             << " s: the run ends before it";
-        *error = text.str();
+        char text[160];
+        std::snprintf(text, sizeof text, "%s at %g s is later than --until %g s: the run ends before it",
+                      option, time, options.until);
+        *error = text;
         return false;
     };
     for (double time : options.sceneDumps)

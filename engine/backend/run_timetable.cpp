@@ -4,6 +4,7 @@
 
 #include "engine/design_space.h"
 #include "engine/director.h"
+#include "engine/picture_file.h"
 #include "engine/printable_line.h"
 #include "engine/scene.h"
 #include "engine/scene_dump.h"
@@ -63,7 +64,7 @@ void RunTimetable::afterFrame() {
         std::string error;
         if (!capture_(&frame))
             error = "the frame could not be read";
-        else if (savePng(path, frame, &error))
+        else if (writePictureFile(path, frame, &error))
             continue;
         std::fprintf(stderr, "pedimora: %s\n", printableLine("screenshot " + path + ": " + error).c_str());
         screenshotFailed_ = true;

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
@@ -14,10 +12,9 @@ using namespace engine;
 namespace {
 
 std::vector<ReplayEvent> parse(const std::string& text, std::string* error) {
-    std::istringstream in(text);
     std::vector<ReplayEvent> events;
     *error = "";
-    if (!parseReplay(in, &events, error)) events.clear();
+    if (!parseReplay(text, &events, error)) events.clear();
     return events;
 }
 

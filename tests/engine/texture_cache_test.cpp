@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -255,6 +256,26 @@ TEST_F(TextureCacheTest, ATrimmedFileOfAnotherSizeThanRecordedIsAPlaceholderWhen
     EXPECT_TRUE(texture->isPlaceholder());
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_THAT(logLines()[0], HasSubstr("7x7, not 12x10"));
+}
+
+// The browser adds each pack's part of the manifest as the pack arrives,
+// and checks the files itself: a picture first asked for once its part is
+// there is placed by it, with no file of its own to read.
+TEST_F(TextureCacheTest, AManifestThatGrewIsReadAgainForAPictureItDidNotList) {
+    const std::string root = assets().path().string();
+    writePicture("home.png", 4, 4);
+    writeManifest(root, {manifestLine(root, "home.png")});
+    engine::TextureCache cache(root, /*filesChecked=*/true);
+    EXPECT_FALSE(cache.get("home.png")->isPlaceholder());
+    writePicture("leg.png", kTrimmed.width, kTrimmed.height);
+    const std::string legLine = manifestLine(root, "leg.png", 40, 30, kTrimmed);
+    std::filesystem::remove(assets().file("leg.png"));
+    writeManifest(root, {manifestLine(root, "home.png"), legLine});
+    std::shared_ptr<engine::Texture> leg = cache.get("leg.png");
+    EXPECT_FALSE(leg->isPlaceholder());
+    EXPECT_EQ(leg->size(), engine::Size(40, 30));
+    EXPECT_EQ(leg->storedRect(), kTrimmed);
+    EXPECT_TRUE(logLines().empty());
 }
 
 TEST_F(TextureCacheTest, AnUnreadableManifestIsLoggedOnceAndThePicturesLoadUnchecked) {

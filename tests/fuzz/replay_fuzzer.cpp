@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,9 @@
 #include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::vector<engine::ReplayEvent> events;
     std::string error;
-    if (!engine::parseReplay(in, &events, &error)) {
+    if (!engine::parseReplay(std::string(reinterpret_cast<const char*>(data), size), &events, &error)) {
         FUZZ_CHECK(!error.empty(), "a refused replay says why");
         FUZZ_CHECK(events.empty(), "a refused replay gives no events");
         return 0;

@@ -3,11 +3,13 @@
 
   assemble_site.py --assets ASSET_DIR --packs PACKS --program PROGRAM_DIR
                    --page PAGE_DIR --icons ICON_DIR --out SITE_DIR
+                   [--cwebp CWEBP --webp-cache CACHE_DIR]
 
 Writes SITE_DIR as a static host serves it:
   index.html             PAGE_DIR/index.html, its @NAME@ placeholders made the
                          files below, with the site's table inline (SITE_TABLE)
   manifest.webmanifest   PAGE_DIR/manifest.webmanifest, likewise
+  favicon.ico            the tab's icon, ICON_DIR/icon-32.png
   service-worker.js      PAGE_DIR/service-worker.js.in with the list of every
                          other file (each language's pack apart) and the
                          build's version
@@ -15,16 +17,23 @@ Writes SITE_DIR as a static host serves it:
   packs.HASH.js, page.HASH.css (from PAGE_DIR), icons/icon-SIZE.HASH.png
   (from ICON_DIR)
   packs/PACK.HASH.pack   the files of each pack of PACKS (assets/packs.txt)
-                         one after the other, in the pack's order; a pack
+                         one after the other, in the pack's order, and
+                         its files' lines of the asset manifest (the first
+                         pack's as the manifest file itself, with the
+                         comments); a pack
                          whose name holds LANG is made for each language of
                          the words table (assets/words/words.txt, beside
-                         PACKS) but English, LANG its code
+                         PACKS) but English, LANG its code; a picture
+                         whose lossless WebP (made by CWEBP, kept in
+                         CACHE_DIR) is smaller than its PNG is packed as
+                         that WebP, under its own name, for the browser to
+                         decode (the desktop reads the PNG)
 and beside each file that compresses, NAME.br and NAME.gz for a server to
 send with their Content-Encoding.
 
-Every file but the page, its manifest and the worker is named by a hash of
-its content: a host may keep them for ever, and a page of one build can
-never load a file of another. The table tells the page where each file of
+Every file but the page, its manifest, the tab's icon and the worker is
+named by a hash of its content: a host may keep them for ever, and a page
+of one build can never load a file of another. The table tells the page where each file of
 each pack lies, how long the pack is and its SHA-256, to check it, and the
 same of the program's wasm and script; the page's own two scripts carry
 their SHA-256 in index.html (integrity).
@@ -39,11 +48,13 @@ written, and files of earlier builds are removed.
 """
 import argparse
 import base64
+import concurrent.futures
 import gzip
 import hashlib
 import json
 import os
 import re
+import subprocess
 import sys
 from urllib.parse import quote
 
@@ -195,14 +206,66 @@ def remove_others(out_dir, kept):
                 os.remove(os.path.join(folder, name))
 
 
-def pack_files(asset_dir, pack):
+def lossless_webp(png, cwebp, cache_dir):
+    """The picture as lossless WebP, the colour of its transparent pixels
+    kept (-exact: bilinear filtering blends them in at a picture's edges),
+    so that the browser decodes the very pixels of the PNG. Kept in
+    cache_dir by the PNG's hash: a build makes only the new ones."""
+    cached = os.path.join(cache_dir, hashlib.sha256(png).hexdigest() + '.webp')
+    if not os.path.exists(cached):
+        made = subprocess.run([cwebp, '-quiet', '-lossless', '-z', '9', '-exact', '-mt', '-o', '-', '--', '-'],
+                              input=png, capture_output=True)
+        if made.returncode != 0 or not made.stdout:
+            fail(f'cwebp failed: {made.stderr.decode(errors="replace").strip()}')
+        write_if_changed(cached, made.stdout)
+    return read(cached)
+
+
+def smaller_pictures(asset_dir, names, cwebp, cache_dir):
+    """{name: WebP} of the PNG pictures among names whose lossless WebP is
+    smaller; none without cwebp."""
+    if not cwebp:
+        return {}
+    pictures = [name for name in names if name.endswith('.png')]
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        pngs = {name: read(os.path.join(asset_dir, name)) for name in pictures}
+        webps = dict(zip(pictures, pool.map(lambda name: lossless_webp(pngs[name], cwebp, cache_dir), pictures)))
+    return {name: webp for name, webp in webps.items() if len(webp) < len(pngs[name])}
+
+
+def manifest_parts(asset_dir, packs):
+    """The asset manifest cut into each pack's part: the lines of the pack's
+    own files, and the comments with the first pack's. The first pack's part
+    is its manifest file, so that the first frame waits for no other's."""
+    owner = {name: pack['name'] for pack in packs for name in pack['files']}
+    parts = {pack['name']: [] for pack in packs}
+    with open(os.path.join(asset_dir, MANIFEST), encoding='utf-8') as manifest:
+        for line in manifest:
+            entry = line.strip() and not line.startswith('#')
+            parts[owner[line.split('\t', 1)[0]] if entry else packs[0]['name']].append(line)
+    return {name: ''.join(lines).encode('utf-8') for name, lines in parts.items()}
+
+
+def pack_files(asset_dir, pack, smaller, manifest_part):
+    """The pack's bytes, where each of its files lies in them, and where its
+    part of the manifest does ([from, to]; None for none) when the pack
+    does not carry it as the manifest file itself."""
     data = bytearray()
     files = []
     for name in pack['files']:
-        content = read(os.path.join(asset_dir, name))
+        content = manifest_part if name == MANIFEST else smaller.get(name) or read(os.path.join(asset_dir, name))
         files.append([name, len(data), len(data) + len(content)])
         data += content
-    return bytes(data), files
+    if MANIFEST in pack['files'] or not manifest_part:
+        return bytes(data), files, None
+    return bytes(data) + manifest_part, files, [len(data), len(data) + len(manifest_part)]
+
+
+def add_tab_icon(site, icon_dir):
+    """The tab's icon where every browser asks for it first, /favicon.ico: a
+    PNG of 32 pixels, which browsers read under that name as well as an ICO
+    file's pictures. Named so, it must be asked for again like index.html."""
+    site.add('favicon.ico', read(os.path.join(icon_dir, 'icon-32.png')))
 
 
 def fill(template, values):
@@ -243,18 +306,23 @@ def assemble(args):
     except word_table.TableError as error:
         fail(str(error))
     packs = for_each_language(read_packs(args.packs), languages)
-    check_packs(packs, manifest_names(args.assets))
+    names_built = manifest_names(args.assets)
+    check_packs(packs, names_built)
+    smaller = smaller_pictures(args.assets, names_built, args.cwebp, args.webp_cache)
+    parts = manifest_parts(args.assets, packs)
     site = Site()
 
     # The packs every player fetches, and each language's own beside it.
     table = {'packs': [], 'languages': page_languages(languages)}
     for pack in packs:
-        data, files = pack_files(args.assets, pack)
+        data, files, manifest_part = pack_files(args.assets, pack, smaller, parts[pack['name']])
         url = site.add_hashed(f'packs/{pack["name"]}.pack', data)
         entry = {
             'name': pack['name'], 'screen': pack['screen'], 'url': url, 'bytes': len(data),
             'sha256': sha256_base64(data), 'files': files,
         }
+        if manifest_part:
+            entry['manifest'] = manifest_part
         if 'language' in pack:
             next(language for language in table['languages'] if language['code'] == pack['language'])['pack'] = entry
         else:
@@ -265,11 +333,13 @@ def assemble(args):
         'PAGE_STYLE': site.add_hashed('page.css', read(os.path.join(args.page, 'page.css'))),
         'PROGRAM_SCRIPT': table['program']['script'],
         'PROGRAM_WASM': table['program']['wasm'],
+        'FIRST_PACK': table['packs'][0]['url'],
     }
     for placeholder, script in (('PAGE', 'page.js'), ('PACKS', 'packs.js')):
         data = read(os.path.join(args.page, script))
         names[f'{placeholder}_SCRIPT'] = site.add_hashed(script, data)
         names[f'{placeholder}_INTEGRITY'] = f'sha256-{sha256_base64(data)}'
+    add_tab_icon(site, args.icons)
     for size in (180, 192, 512):
         names[f'ICON_{size}'] = site.add_hashed(f'icons/icon-{size}.png',
                                                 read(os.path.join(args.icons, f'icon-{size}.png')))
@@ -297,6 +367,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.strip().splitlines()[0])
     for option in ('assets', 'packs', 'program', 'page', 'icons', 'out'):
         parser.add_argument(f'--{option}', required=True)
+    parser.add_argument('--cwebp')
+    parser.add_argument('--webp-cache')
     assemble(parser.parse_args())
 
 

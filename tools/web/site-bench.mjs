@@ -14,13 +14,22 @@
 //     work a frame, which tells a slower build of the program.
 // The floor of a visit's time is the bytes it needs over the bandwidth plus
 // its round trips; of the bytes sent, the site's own compressed size.
+// Lighthouse's four scores and its times on its own mobile profile
+// (lighthouse-scores.mjs) follow the figures.
 //
 //   node tools/web/site-bench.mjs        (after cmake --build build/web)
+//   node tools/web/site-bench.mjs --before OLD_SITE
 //
-// Takes about four minutes.
+// With --before, the same figures of another build of the site (a copy of
+// build/web/site made before a change) are measured in the same run, one
+// site after the other on the same machine, and shown beside these. Takes
+// about five minutes a site.
+import {spawn} from 'node:child_process';
 import {readdirSync, statSync} from 'node:fs';
 import {availableParallelism, loadavg} from 'node:os';
 import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {lighthouseScores} from './lighthouse-scores.mjs';
 import {phoneNetwork, phoneProfile} from './phone-profile.mjs';
 import {
     TouchScreen, centre, designToPage, launchBrowser, openGame, phone, sceneNode, serveSite, settledNode, siteDir,
@@ -164,6 +173,8 @@ async function firstVisit(browser, server, sent, places, tapAt) {
     await page.goto(`${server.url}index.html?trace=1`, {waitUntil: 'commit'});
     await step('the first frame', inFlight, () => Promise.race([shownNow, timeout(120_000)]));
     shown = true;
+    const contentfulPaint = await page.evaluate(() =>
+        performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
     const fingers = await TouchScreen.on(page);
     if (tapAt !== null) await page.waitForFunction((at) => performance.now() >= at, tapAt, {polling: 20});
     await fingers.tap(1, places.play);
@@ -185,7 +196,8 @@ async function firstVisit(browser, server, sent, places, tapAt) {
     await page.waitForFunction(() => performance.now() >= 30_000, null, {timeout: 60_000, polling: 200});
     const bytesIn30s = sent.bytes;
     await page.evaluate(() => window.pedimora.offlineReady);
-    return {context, firstFrame, touched, answered, legsComing, stageWait, bytesBeforeFirstFrame, bytesIn30s};
+    return {context, firstFrame, contentfulPaint, touched, answered, legsComing, stageWait, bytesBeforeFirstFrame,
+        bytesIn30s};
 }
 
 async function secondVisit(context, server) {
@@ -195,75 +207,125 @@ async function secondVisit(context, server) {
     return firstFrameAt(page);
 }
 
-const load = () => loadavg().map((value) => value.toFixed(1)).join(' ');
-const loadBefore = load();
-const sent = {bytes: 0};
-const server = await serveSite({}, {onSent: (_, bytes) => { sent.bytes += bytes; }});
-const browser = await launchBrowser({autoplay: true});
-const rows = [];
-try {
-    const places = await placesOnThePhone(browser, server);
-    const visits = [];
-    for (const tapAt of [null, 3000]) {
-        const visit = await firstVisit(browser, server, sent, places, tapAt);
-        visit.second = await secondVisit(visit.context, server);
-        await visit.context.close();
-        visits.push(visit);
-    }
-    const [atOnce, atThree] = visits;
-    const firstFrames = visits.map((visit) => visit.firstFrame);
-    rows.push(['first visit: navigation to the home screen\'s first frame',
-        `${seconds(median(firstFrames))} (${firstFrames.map(seconds).join(', ')})`, seconds(firstFrameFloor), '<= 2.5 s']);
-    rows.push(['first visit: a tap on play the moment it shows is answered (its press and sound drawn)',
-        `${seconds(atOnce.answered)} (the finger landed at ${seconds(atOnce.touched)})`, seconds(firstFrameFloor),
-        '<= 3.0 s']);
-    rows.push(['first visit: ...and the leg selection starts coming in (replace LevelScreen)',
-        seconds(atOnce.legsComing), seconds(tapFloor), '-']);
-    rows.push(['first visit: tap play at 3 s, then a leg: stage 1 waits', seconds(atThree.stageWait), '0 s', '<= 2 s']);
-    rows.push(['bytes before the first frame', kilobytes(atOnce.bytesBeforeFirstFrame), kilobytes(firstFrameBytes),
-        '<= 400 kB']);
-    rows.push(['bytes sent in a first visit\'s first 30 s, page and worker together',
-        megabytes(Math.max(atOnce.bytesIn30s, atThree.bytesIn30s)), megabytes(siteBytes), '<= the site']);
-    rows.push(['everything the site downloads, compressed (one language\'s words)', megabytes(siteBytes), '-',
-        '<= 1.5 MB']);
-    rows.push(['second visit: first frame', seconds(median(visits.map((visit) => visit.second))), '-', '<= 1.0 s']);
+// This site's figures: [figure, measured, floor, goal] each.
+async function measureSite() {
+    const sent = {bytes: 0};
+    const server = await serveSite({}, {onSent: (_, bytes) => { sent.bytes += bytes; }});
+    const browser = await launchBrowser({autoplay: true});
+    const rows = [];
+    try {
+        const places = await placesOnThePhone(browser, server);
+        const visits = [];
+        for (const tapAt of [null, 3000]) {
+            const visit = await firstVisit(browser, server, sent, places, tapAt);
+            visit.second = await secondVisit(visit.context, server);
+            await visit.context.close();
+            visits.push(visit);
+        }
+        const [atOnce, atThree] = visits;
+        const firstFrames = visits.map((visit) => visit.firstFrame);
+        rows.push(['first visit: first contentful paint', seconds(median(visits.map((visit) => visit.contentfulPaint))),
+            seconds(2 * phoneNetwork.latency), '-']);
+        rows.push(['first visit: navigation to the home screen\'s first frame',
+            `${seconds(median(firstFrames))} (${firstFrames.map(seconds).join(', ')})`, seconds(firstFrameFloor), '<= 1.8 s']);
+        rows.push(['first visit: a tap on play the moment it shows is answered (its press and sound drawn)',
+            `${seconds(atOnce.answered)} (the finger landed at ${seconds(atOnce.touched)})`, seconds(firstFrameFloor),
+            '<= 2.3 s']);
+        rows.push(['first visit: ...and the leg selection starts coming in (replace LevelScreen)',
+            seconds(atOnce.legsComing), seconds(tapFloor), '-']);
+        rows.push(['first visit: tap play at 3 s, then a leg: stage 1 waits', seconds(atThree.stageWait), '0 s', '<= 2 s']);
+        rows.push(['bytes before the first frame', kilobytes(atOnce.bytesBeforeFirstFrame), kilobytes(firstFrameBytes),
+            '<= 250 kB']);
+        rows.push(['bytes sent in a first visit\'s first 30 s, page and worker together',
+            megabytes(Math.max(atOnce.bytesIn30s, atThree.bytesIn30s)), megabytes(siteBytes), '<= the site']);
+        rows.push(['everything the site downloads, compressed (one language\'s words)', megabytes(siteBytes), '-',
+            '<= 1.15 MB']);
+        rows.push(['second visit: first frame', seconds(median(visits.map((visit) => visit.second))), '-', '<= 0.6 s']);
 
-    const starts = [];
-    for (let run = 0; run < 5; ++run) {
-        const context = await browser.newContext({viewport: {width: 768, height: 1024}});
-        const page = await openGame(context, server.url, {size: '768x1024', trace: '0'}, {waitFor: null});
-        starts.push(await firstFrameAt(page));
+        const starts = [];
+        for (let run = 0; run < 5; ++run) {
+            const context = await browser.newContext({viewport: {width: 768, height: 1024}});
+            const page = await openGame(context, server.url, {size: '768x1024', trace: '0'}, {waitFor: null});
+            starts.push(await firstFrameAt(page));
+            await context.close();
+        }
+        rows.push(['loopback, unthrottled: navigation to the first frame', `${median(starts).toFixed(0)} ms`, '-',
+            '< 1.5 s']);
+
+        const context = await browser.newContext(phone);
+        const page = await openGame(context, server.url, {}, {waitFor: null, search: new URLSearchParams({
+            headless: '1', until: '107', size: '768x1024', replay: 'replays/whole_game_leg1.replay'}).toString()});
+        const from = await page.evaluate(() => performance.now());
+        await waitForExit(page, 300_000);
+        const wholeGame = (await page.evaluate(() => performance.now())) - from;
+        rows.push(['a whole game on the virtual clock in the page (leg 1, 107 s of game)', seconds(wholeGame), '-', '-']);
         await context.close();
+
+        const stages = await stageFrameRates(browser, server);
+        rows.push(['frames per second at 768x1024, stages 1, 2, 3', stages.map((s) => s.rate.toFixed(1)).join(', '),
+            '-', '60']);
+        rows.push(['the game\'s own work a frame (ticks, draw list, WebGL calls), stages 1, 2, 3',
+            stages.map((s) => `${s.work.toFixed(2)} ms`).join(', '), '-', '-']);
+    } finally {
+        await browser.close();
     }
-    rows.push(['loopback, unthrottled: navigation to the first frame', `${median(starts).toFixed(0)} ms`, '-',
-        '< 1.5 s']);
-
-    const context = await browser.newContext(phone);
-    const page = await openGame(context, server.url, {}, {waitFor: null, search: new URLSearchParams({
-        headless: '1', until: '107', size: '768x1024', replay: 'replays/whole_game_leg1.replay'}).toString()});
-    const from = await page.evaluate(() => performance.now());
-    await waitForExit(page, 300_000);
-    const wholeGame = (await page.evaluate(() => performance.now())) - from;
-    rows.push(['a whole game on the virtual clock in the page (leg 1, 107 s of game)', seconds(wholeGame), '-', '-']);
-    await context.close();
-
-    const stages = await stageFrameRates();
-    rows.push(['frames per second at 768x1024, stages 1, 2, 3', stages.map((s) => s.rate.toFixed(1)).join(', '),
-        '-', '60']);
-    rows.push(['the game\'s own work a frame (ticks, draw list, WebGL calls), stages 1, 2, 3',
-        stages.map((s) => `${s.work.toFixed(2)} ms`).join(', '), '-', '-']);
-} finally {
-    await browser.close();
-    await server.close();
+    try {
+        // A browser of its own, with nothing else running.
+        const scores = await lighthouseScores(`${server.url}index.html`);
+        rows.push(['Lighthouse, mobile, DevTools throttling: performance / accessibility / best practices / SEO',
+            [scores.performance, scores.accessibility, scores.bestPractices, scores.seo].join(' / '), '-',
+            '>= 95 / 100 / 100 / 100']);
+        rows.push(['Lighthouse: first contentful paint (562.5 ms round trips, 1.47 Mbit/s)',
+            seconds(scores.firstContentfulPaint), '-', '<= 1.5 s']);
+        rows.push(['Lighthouse: largest contentful paint, speed index, total blocking time',
+            `${seconds(scores.largestContentfulPaint)}, ${seconds(scores.speedIndex)}, ` +
+            `${scores.totalBlockingTime.toFixed(0)} ms`, '-', '-']);
+        rows.push(['Lighthouse: what kept a score from 100', scores.failed.join(', ') || 'nothing', '-', '-']);
+    } finally {
+        await server.close();
+    }
+    return rows;
 }
 
-const widths = [0, 1, 2, 3].map((column) => Math.max(...rows.map((row) => row[column].length), 6));
-console.log(`| ${['figure', 'measured', 'floor', 'goal'].map((h, i) => h.padEnd(widths[i])).join(' | ')} |`);
+// Each site is measured by a run of this script of its own, which writes its
+// rows as JSON: the harness reads the site's folder once, when it loads.
+function measuredInAProcess(site) {
+    return new Promise((resolve, reject) => {
+        const child = spawn(process.execPath, [fileURLToPath(import.meta.url)], {
+            env: {...process.env, PEDIMORA_SITE: path.resolve(site), PEDIMORA_BENCH_ROWS: '1'},
+            stdio: ['ignore', 'pipe', 'inherit'],
+        });
+        let output = '';
+        child.stdout.on('data', (piece) => { output += piece; });
+        child.on('error', reject);
+        child.on('exit', (code) => (code === 0 ? resolve(JSON.parse(output)) : reject(new Error(
+            `measuring ${site} failed (exit code ${code})`))));
+    });
+}
+
+if (process.env.PEDIMORA_BENCH_ROWS) {
+    process.stdout.write(JSON.stringify(await measureSite()));
+    process.exit(0);
+}
+const load = () => loadavg().map((value) => value.toFixed(1)).join(' ');
+const loadBefore = load();
+const beforeAt = process.argv.indexOf('--before');
+const before = beforeAt >= 0 ? await measuredInAProcess(process.argv[beforeAt + 1]) : null;
+const rows = await measuredInAProcess(siteDir);
+const columns = before ? ['figure', 'before', 'measured', 'floor', 'goal'] : ['figure', 'measured', 'floor', 'goal'];
+const shown = rows.map((row) => {
+    if (!before) return row;
+    const old = before.find((other) => other[0] === row[0]);
+    return [row[0], old ? old[1] : '-', ...row.slice(1)];
+});
+const widths = columns.map((_, column) => Math.max(...shown.map((row) => row[column].length), 6));
+console.log(`| ${columns.map((h, i) => h.padEnd(widths[i])).join(' | ')} |`);
 console.log(`|${widths.map((width) => '-'.repeat(width + 2)).join('|')}|`);
-for (const row of rows) console.log(`| ${row.map((cell, i) => cell.padEnd(widths[i])).join(' | ')} |`);
+for (const row of shown) console.log(`| ${row.map((cell, i) => cell.padEnd(widths[i])).join(' | ')} |`);
 console.log(`load average (1, 5, 15 min) on ${availableParallelism()} cores: ${loadBefore} before, ${load()} after`);
 
-async function stageFrameRates() {
+
+async function stageFrameRates(browser, server) {
     const context = await browser.newContext({viewport: {width: 768, height: 1024}});
     const page = await openGame(context, server.url, {size: '768x1024', replay: 'replays/whole_game_leg1.replay'});
     // Emscripten's main loop calls these around each of the game's frames.

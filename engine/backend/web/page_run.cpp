@@ -50,6 +50,9 @@ PageRun::PageRun(const RunOptions& options) : options_(options) {}
 Platform PageRun::platform() {
     Platform platform;
     platform.assetRoot = "/assets";
+    // Each pack is checked by its SHA-256 as it arrives (site/packs.js), and
+    // its pictures are decoded by the page, which hands them to the renderer.
+    platform.filesChecked = true;
     // Headless too: the page fetched the words of the language it chose
     // (site/packs.js), so the game shows that one.
     platform.preferredLanguages = pageLanguages();

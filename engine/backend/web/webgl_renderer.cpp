@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/backend/web/page_pictures.h"
 #include "engine/letterbox_bars.h"
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -74,18 +75,36 @@ void setBlend(BlendMode blend) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-GLuint uploadTexture(int width, int height, const void* pixels) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    // Pictures of any size: WebGL 1 draws those only unrepeated and without
-    // mipmaps. Smoothed, like the desktop's "linear" scaling.
+// Pictures of any size: WebGL 1 draws those only unrepeated and without
+// mipmaps. Smoothed, like the desktop's "linear" scaling.
+void setSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+GLuint uploadTexture(int width, int height, const void* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    setSampling();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return texture;
+}
+
+// The page's decoded picture of a texture's file, when the page has one that
+// is the texture's; 0 otherwise (the texture then says why, and is drawn as
+// its placeholder).
+GLuint uploadDecodedByThePage(const Texture& picture) {
+    if (picture.isPlaceholder()) return 0;
+    PagePicture decoded = uploadPagePicture(picture.file());
+    if (!picture.acceptDecoded(decoded.width, decoded.height, decoded.failure)) {
+        if (decoded.texture != 0) glDeleteTextures(1, &decoded.texture);
+        return 0;
+    }
+    setSampling();
+    return decoded.texture;
 }
 
 }  // namespace
@@ -99,15 +118,22 @@ struct WebGlRenderer::Gl {
 };
 
 std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& canvasSelector,
-                                                     const ContextAttributes& attributes) {
+                                                     const ContextAttributes&) {
     EmscriptenWebGLContextAttributes wanted;
     emscripten_webgl_init_context_attributes(&wanted);
     wanted.alpha = EM_FALSE;
-    wanted.depth = attributes.depthBits > 0;
-    wanted.stencil = attributes.stencilBits > 0;
+    // Quads drawn in order, never tested against depth or a stencil: the
+    // buffers the application's attributes ask for would only take memory
+    // (12 MB on a phone's screen) and the time to clear them.
+    wanted.depth = EM_FALSE;
+    wanted.stencil = EM_FALSE;
     wanted.antialias = EM_FALSE;  // quads edge on pictures; the desktop draws none smoothed either
     wanted.premultipliedAlpha = EM_FALSE;
     wanted.preserveDrawingBuffer = EM_FALSE;
+    // The drawing needs no extension of either version (16-bit indices,
+    // pictures unrepeated and without mipmaps); turning on every one the
+    // browser has took a phone a third of the context's making.
+    wanted.enableExtensionsByDefault = EM_FALSE;
     for (int version : {2, 1}) {
         wanted.majorVersion = version;
         const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
@@ -199,7 +225,7 @@ int WebGlRenderer::contextLost(int, const void*, void* renderer) {
 
 // Everything the lost context held is gone with it: the copies of the
 // pictures are forgotten, not deleted, and made again on first use from
-// pixels decoded again (their files stay in the page's file system).
+// the pictures the page keeps decoded.
 int WebGlRenderer::contextRestored(int, const void*, void* renderer) {
     auto* self = static_cast<WebGlRenderer*>(renderer);
     emscripten_webgl_make_context_current(self->context_);
@@ -226,7 +252,9 @@ void WebGlRenderer::fitCanvas(Size visible) {
 unsigned WebGlRenderer::textureFor(const Texture* texture) {
     if (texture == nullptr) return gl_->white;
     return copies_.copyOf(*texture, [](const Texture& picture) {
-        // glTexImage2D takes its own copy of the pixels before it returns.
+        if (const GLuint decoded = uploadDecodedByThePage(picture)) return decoded;
+        // A placeholder's checkerboard. glTexImage2D takes its own copy of
+        // the pixels before it returns.
         const Image& image = picture.pixels();
         const GLuint uploaded =
             image.empty() ? 0 : uploadTexture(image.width, image.height, image.pixels.data());

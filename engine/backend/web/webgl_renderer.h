@@ -10,9 +10,13 @@
 //   [ ] darkenings as darker colours: the veil is drawn
 //   [x] copies by serial number, pixels released (texture_copies.h)
 //   [x] the frame read back (readPixels), within the frame that drew it
-//   [x] a lost context asked back, its pictures decoded and uploaded again
+//   [x] a lost context asked back, its pictures uploaded again
+//   [x] pictures decoded by the page (page_pictures.h), not by pixels();
+//       pixels() only for a placeholder's checkerboard
 //   [x] a letterbox at the device pixel ratio, its bars showing the
 //       backdrops (letterbox_bars.h), drawn over the whole canvas first
+//   [ ] the depth and stencil buffers of the context attributes: none is
+//       made, as nothing is drawn with them
 //
 // WebGL 2 where the browser has it, else WebGL 1. The drawing uses only what
 // both have (GLSL ES 1.00 shaders, 16-bit indices), so both draw the same.
@@ -26,8 +30,8 @@
 // A context the browser takes back (a phone does when the page goes to the
 // background, or under memory pressure) is asked back: meanwhile the game
 // goes on unseen and nothing is drawn; once the browser restores it, the
-// shaders and buffers are made again, every picture is decoded and uploaded
-// again when next drawn, and the next frame shows the game. Both are logged.
+// shaders and buffers are made again, every picture is uploaded again
+// from the page's decoded copy when next drawn, and the next frame shows the game. Both are logged.
 //
 // Limits: one renderer per canvas, on the main thread.
 #pragma once

@@ -145,6 +145,35 @@
     showProblem(words('problem-no-style', {file: document.querySelector('link[rel="stylesheet"]').getAttribute('href')}));
   }
 
+  // --- A checked pack's pictures, decoded by the browser ---------------------
+  // Off the main thread, while the program sets itself up or plays, and to
+  // the pixels the files hold: neither premultiplied by their alpha nor
+  // converted to the screen's colours, as libpng gives them on the desktop.
+  // Chromium and Gecko give libpng's very pixels; WebKitGTK's bitmaps round
+  // the colour of nearly transparent pixels (a picture's soft edges) by a
+  // few levels, as though kept premultiplied.
+  // Kept while the page is open, for the program to upload when it first
+  // draws one (page_pictures.h), and again after a lost WebGL context.
+  const pictures = new Map();  // picture file -> {bitmap} or {failure}
+  const isPicture = (file) => /\.png$/i.test(file);
+  // The site packs a picture as lossless WebP where that is smaller, under
+  // the name the game knows it by (tools/web/assemble_site.py).
+  const webpSignature = [0x52, 0x49, 0x46, 0x46];  // "RIFF"
+  const pictureType = (bytes) => (webpSignature.every((byte, i) => bytes[i] === byte) ? 'image/webp' : 'image/png');
+  function decodePictures({pack, bytes}) {
+    return Promise.all(pack.files.filter(([file]) => isPicture(file)).map(([file, from, to]) =>
+      createImageBitmap(new Blob([bytes.subarray(from, to)], {type: pictureType(bytes.subarray(from, to))}),
+        {premultiplyAlpha: 'none', colorSpaceConversion: 'none'})
+        .then((bitmap) => pictures.set(file, {bitmap}))
+        .catch((error) => pictures.set(file, {failure: `the browser cannot decode it (${error.message})`}))));
+  }
+  // A pack is installed once its pictures are decoded; its other files go
+  // into the program's file system.
+  const decodedThenInstalled = (arrived) => {
+    const decoded = decodePictures(arrived);
+    return runtime.then(() => decoded).then(() => install(arrived));
+  };
+
   // --- Packs into the program's file system ---------------------------------
   const arrivals = new Map();  // file of a pack not yet here -> {promise, resolve}
   for (const pack of [...packs.table.packs, ...(packs.language.pack ? [packs.language.pack] : [])]) {
@@ -155,9 +184,25 @@
     }
   }
 
+  // Each pack brings its own files' lines of the asset manifest (the first
+  // as the manifest file itself), added to the manifest in whichever order
+  // the packs come: the game reads it again for a file it does not list
+  // (texture_cache.h).
+  const manifestFile = 'asset_manifest.tsv';
+  function addToManifest(part) {
+    const path = `${assetRoot}/${manifestFile}`;
+    const had = Module.FS.analyzePath(path).exists ? Module.FS.readFile(path) : new Uint8Array(0);
+    const grown = new Uint8Array(had.length + part.length);
+    grown.set(had);
+    grown.set(part, had.length);
+    Module.FS.writeFile(path, grown);
+  }
+
   function install({pack, bytes}) {
+    if (pack.manifest) addToManifest(bytes.subarray(...pack.manifest));
     for (const [file, from, to] of pack.files) {
-      Module.FS.writeFile(`${assetRoot}/${file}`, bytes.subarray(from, to));
+      if (file === manifestFile) addToManifest(bytes.subarray(from, to));
+      else if (!isPicture(file)) Module.FS.writeFile(`${assetRoot}/${file}`, bytes.subarray(from, to));
       arrivals.get(file).resolve();
       arrivals.delete(file);
     }
@@ -191,12 +236,21 @@
     // A promise that the file is in the program's file system, or null
     // when no pack is bringing it.
     arrival: (file) => arrivals.get(file)?.promise ?? null,
+    // The picture the page decoded of a file: {bitmap}, {failure} when the
+    // browser could not decode it, or null when no pack brought it.
+    picture: (file) => pictures.get(file) ?? null,
   };
 
   // The later packs may come before the program's file system is there.
   let runtimeStarted;
   const runtime = new Promise((resolve) => { runtimeStarted = resolve; });
-  const installed = packs.start((pack) => runtime.then(() => install(pack)));
+  packs.first.then((arrived) => decodedThenInstalled(arrived));
+  // The later packs' pictures wait for the first frame: on a second visit
+  // every pack comes from the browser's cache at once, and decoding them
+  // all would hold up the home screen's.
+  let firstFrameDrawn;
+  const firstFrame = new Promise((resolve) => { firstFrameDrawn = resolve; });
+  const installed = packs.start((arrived) => firstFrame.then(() => decodedThenInstalled(arrived)));
   let languagePackHere = false;
   packs.languagePack.then(() => { languagePackHere = true; });
 
@@ -270,13 +324,13 @@
     preRun: [() => {
       programStarted = true;
       Module.FS.mkdir(assetRoot);
-      packs.first.then(install);
       runtimeStarted();
       const path = replayPath();
       if (path) fetchReplay(path);
       else if (path === undefined) keepLog('page: a replay must be a relative path of the site');
     }],
     onFirstFrame: () => {
+      firstFrameDrawn();
       loading.hidden = true;
       firstFrameShown = true;
       start.hidden = !game.soundHeld || soundStarted;

@@ -111,12 +111,13 @@ export function siteTestsOn(name) {
     // The native software renderer and the engine's WebGL smooth pictures a
     // little differently; a picture upside down, mirrored, in the wrong
     // colours or blended wrongly is far off (page.test.mjs gives the
-    // figures). The home screen, and stage 1 with a tool's sparkles.
+    // figures). Every screen, its pictures decoded by the browser, the
+    // native ones by libpng.
     // The picture against the native renderer's (assertDrawsAsNative); WebGL
     // 1 where the engine can turn WebGL 2 off, in a browser of its own: the
     // page falls back to it.
     for (const {version, needs} of [{version: 2, needs: []}, {version: 1, needs: ['webgl1']}]) {
-        engineTest(offers, `WebGL ${version} draws the home screen and stage 1 as the native renderer does`, {needs},
+        engineTest(offers, `WebGL ${version} draws every screen as the native renderer does`, {needs},
             async () => {
                 const engine = version === 2 ? site.engine : await launchEngine(name, {webgl1: true});
                 try {

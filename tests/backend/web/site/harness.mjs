@@ -436,17 +436,24 @@ export async function assertEveryBuiltSoundHeard(page) {
     }
 }
 
-// Two frames of the whole game for leg 1, the home screen and stage 1 with
-// a tool's sparkles, saved by the page it opens with this query, then
-// compared with the native renderer's of the same run. The two smooth
+// Frames of every screen of the whole game for leg 1 (stage 1 with a
+// tool's sparkles, the home screen fading out too), saved by the page it
+// opens with this query, then compared with the native renderer's of the
+// same run: the page's pictures decoded by the browser, the native ones by
+// libpng. The two smooth
 // pictures a little differently (0.4 and 1.6 on average on SwiftShader),
 // but a picture upside down, mirrored, in the wrong colours or blended
 // wrongly is far off (premultiplied blending gives 36). `page` is a
 // Playwright page or an engine's tab; `version` the WebGL it must draw with.
-const pictureFrames = [{time: '2.5', what: 'the home screen'}, {time: '13.7', what: 'stage 1 sparkling'}];
+const pictureFrames = [
+    {time: '1.5', what: 'the home screen'}, {time: '2.5', what: 'the home screen fading out'},
+    {time: '4.0', what: 'the leg selection'}, {time: '13.7', what: 'stage 1 sparkling'},
+    {time: '60.0', what: 'stage 2'}, {time: '90.0', what: 'stage 3'}, {time: '103.5', what: 'the result'},
+];
+const pictureUntil = pictureFrames.at(-1).time;
 
 export function pictureQuery() {
-    const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: '13.7',
+    const query = new URLSearchParams({trace: '0', headless: '1', size: '768x1024', until: pictureUntil,
         replay: 'replays/whole_game_leg1.replay'});
     for (const {time} of pictureFrames) query.append('screenshot', `${time}:/frame-${time}.png`);
     return query.toString();
@@ -463,13 +470,26 @@ export async function assertDrawsAsNative(page, version) {
         }), version);
         const nativeShots = pictureFrames.flatMap(({time}) =>
             ['--screenshot', `${time}:${work.folder}/frame-${time}.png`]);
-        runNative(['--headless', '--size', '768x1024', '--until', '13.7', '--replay',
+        runNative(['--headless', '--size', '768x1024', '--until', pictureUntil, '--replay',
             path.join(replaysDir, 'whole_game_leg1.replay'), ...nativeShots]);
+        const engine = await page.evaluate(() =>
+            (/Firefox\//.test(navigator.userAgent) ? 'gecko' : /Chrome\//.test(navigator.userAgent) ? 'chromium' : 'webkit'));
+        // WebKitGTK's bitmaps round the colour of a picture's nearly
+        // transparent pixels, as though they were kept premultiplied
+        // (Chromium's and Gecko's are libpng's to the last level): at a
+        // picture's soft edges, bilinear filtering blends in a few more
+        // pixels far off.
+        const farAllowed = engine === 'webkit' ? 0.011 : 0.01;
         for (const {time, what} of pictureFrames) {
-            const comparison = await comparePictures(page, await programFile(page, `/frame-${time}.png`),
-                readFileSync(path.join(work.folder, `frame-${time}.png`)));
+            const frame = await programFile(page, `/frame-${time}.png`);
+            const comparison = await comparePictures(page, frame, readFileSync(path.join(work.folder, `frame-${time}.png`)));
             assert.deepEqual(comparison.sizes, ['768x1024'], what);
-            assert.ok(comparison.meanDifference < 3 && comparison.farShare < 0.01,
+            // PEDIMORA_KEEP_FRAMES=FOLDER keeps the page's frames there, to look at.
+            if (process.env.PEDIMORA_KEEP_FRAMES) {
+                writeFileSync(path.join(process.env.PEDIMORA_KEEP_FRAMES, `${engine}-webgl${version}-${time}.png`), frame);
+                console.log(what, JSON.stringify(comparison));
+            }
+            assert.ok(comparison.meanDifference < 3 && comparison.farShare < farAllowed,
                 `${what}: ${JSON.stringify(comparison)}`);
         }
     } finally {
