@@ -17,7 +17,8 @@ export const lacks = {
     'locale': "WebKitGTK's language is the C library's locale, which Debian generates only when asked (locale-gen)",
 };
 
-const miniBrowser = process.env.PEDIMORA_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+export const miniBrowser =
+    process.env.PEDIMORA_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 async function freePort() {
     const server = createServer();
@@ -185,27 +186,27 @@ async function startDriver(locale) {
     return {driver, stop, said: () => said.trim()};
 }
 
-async function newSession(driver) {
+async function newSession(driver, binary) {
     const {sessionId} = await driver.call('POST', '/session', {capabilities: {alwaysMatch: {
-        'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
+        'webkitgtk:browserOptions': {binary, args: ['--automation']},
         'timeouts': {script: deadlines.script, pageLoad: deadlines.pageLoad},
     }}}, deadlines.session);
     return sessionId;
 }
 
 // A browser that does not come up is named, and its display, sound device
-// and driver started again, once.
-export async function launch({locale} = {}) {
+// and driver started again, once. `binary` is the browser's program.
+export async function launch({locale, binary = miniBrowser} = {}) {
     let running = await startedOnceMore('webkit: WebKitWebDriver', () => startDriver(locale));
     const session = async () => {
         try {
-            return await newSession(running.driver);
+            return await newSession(running.driver, binary);
         } catch (error) {
             console.error(`${error.message} (${running.said() || 'it said nothing'}): starting its display and ` +
                 'driver again');
             await running.stop();
             running = await startDriver(locale);
-            return newSession(running.driver).catch((again) => {
+            return newSession(running.driver, binary).catch((again) => {
                 throw new Error(`${again.message}, twice (${running.said() || 'it said nothing'})`);
             });
         }
