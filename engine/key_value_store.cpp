@@ -1,6 +1,7 @@
 #include "engine/key_value_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -57,27 +58,56 @@ int writeNewFile(const std::string& path, const std::string& text) {
     return error;
 }
 
-// The whole file: nullopt with *error set when it cannot be read (0 when
-// it is not there).
-std::optional<std::string> readFile(const std::string& path, int* error) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    *error = descriptor < 0 && errno != ENOENT ? errno : 0;
-    if (descriptor < 0) return std::nullopt;
+// Far above any real store (a few keys of a few bytes each), and far below
+// what would hold the game: a bigger file is not a store, whatever it holds.
+constexpr off_t kLargestStoreFile = 1 << 20;
+
+// What a file that is there but is not read is, or "" for a regular file
+// of a store's size. A named pipe would block the game, a device or a huge
+// (even sparse) file would fill its memory, and a copy of either beside the
+// store would fill the disk: none of them is read, kept or replaced.
+std::string whyNotAStoreFile(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) return "it is a folder, not a regular file";
+    if (S_ISFIFO(status.st_mode)) return "it is a named pipe, not a regular file";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "it is a device, not a regular file";
+    if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+    if (status.st_size > kLargestStoreFile)
+        return "it holds " + std::to_string(status.st_size) + " bytes, more than the " +
+               std::to_string(kLargestStoreFile) + " a store may";
+    return "";
+}
+
+// The whole file: nullopt when it is not there, or with *why set when it
+// cannot or must not be read. Opened without blocking, so that a named pipe
+// is refused rather than waited on; read at most to the bound, so that a
+// file growing meanwhile cannot hold the game either.
+std::optional<std::string> readFile(const std::string& path, std::string* why) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT) *why = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        *why = std::strerror(errno);
+    else
+        *why = whyNotAStoreFile(status);
     std::string text;
     char buffer[4096];
-    for (;;) {
+    while (why->empty()) {
         const ssize_t got = read(descriptor, buffer, sizeof buffer);
         if (got > 0) {
             text.append(buffer, static_cast<std::size_t>(got));
+            if (text.size() > static_cast<std::size_t>(kLargestStoreFile))
+                *why = "it grew beyond the " + std::to_string(kLargestStoreFile) + " bytes a store may hold";
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
-            *error = errno;
-            break;
+            *why = std::strerror(errno);
         }
     }
     close(descriptor);
-    if (*error != 0) return std::nullopt;
+    if (!why->empty()) return std::nullopt;
     return text;
 }
 
@@ -150,11 +180,11 @@ KeyValueStore KeyValueStore::unkept(const std::string& why) {
 
 void KeyValueStore::load() {
     if (path_.empty()) return;
-    int error = 0;
-    std::optional<std::string> text = readFile(path_, &error);
-    if (error != 0) {
+    std::string why;
+    std::optional<std::string> text = readFile(path_, &why);
+    if (!why.empty()) {
         log("store %s cannot be read (%s); it is not replaced, so nothing will be kept", path_.c_str(),
-            std::strerror(error));
+            why.c_str());
         unkept_ = true;
         return;
     }

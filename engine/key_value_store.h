@@ -13,8 +13,10 @@
 // not read whole is never lost: the first flush keeps it, byte for byte,
 // beside the store as STORE.unreadable (or STORE.unreadable-2, -3, ...)
 // before it replaces it, and logs where. A file that is there but cannot be
-// read at all is never replaced: that store, like one given no file where
-// one was wanted, keeps its values in memory and says so once.
+// read at all, or is no store file to read (not a regular file: a named
+// pipe, a device; or larger than 1 MB), is not read, copied or replaced:
+// that store, like one given no file where one was wanted, keeps its values
+// in memory and says so once, naming the file and why.
 //
 // Keys are non-empty and contain no white space.
 //

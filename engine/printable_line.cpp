@@ -39,6 +39,11 @@ bool isC1Control(std::string_view sequence) {
            static_cast<unsigned char>(sequence[1]) < 0xa0;
 }
 
+// U+2028 and U+2029: a JavaScript reader, and many editors, end a line there.
+bool isLineSeparator(std::string_view sequence) {
+    return sequence == "\xe2\x80\xa8" || sequence == "\xe2\x80\xa9";
+}
+
 void appendEscaped(std::string_view bytes, std::string* out) {
     for (char c : bytes) {
         char escape[5];
@@ -60,7 +65,7 @@ std::string printableLine(std::string_view text) {
         }
         const std::size_t length = byte < 0x80 ? 0 : sequenceLength(text.substr(i));
         const std::string_view sequence = text.substr(i, length == 0 ? 1 : length);
-        if (length == 0 || isC1Control(sequence))
+        if (length == 0 || isC1Control(sequence) || isLineSeparator(sequence))
             appendEscaped(sequence, &out);
         else
             out += sequence;

@@ -16,7 +16,8 @@ namespace engine {
 
 // The text with every control character written as \xHH: the C0 controls
 // (newline, carriage return, tab, escape, ...), DEL, and the C1 controls
-// U+0080 to U+009F, byte by byte. A byte that is no part of well-formed
+// U+0080 to U+009F and the line and paragraph separators U+2028 and
+// U+2029, byte by byte. A byte that is no part of well-formed
 // UTF-8 is written as \xHH too, since a terminal reading bytes alone could
 // take it for a C1 control. Everything else, the backslash included, is
 // kept as it is: a field's own quoting reads the same, and ordinary lines

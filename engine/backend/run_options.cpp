@@ -9,14 +9,23 @@ namespace engine {
 
 namespace {
 
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Digits, then a point and more digits if wanted: as strict as a size, so
+// no sign, white space or exponent (which would take "1e-400" as 0).
 bool parseSeconds(const std::string& text, double* seconds) {
-    return readDecimal(text, seconds) && *seconds >= 0 && *seconds <= kLongestRunSeconds;
+    const auto point = text.find('.');
+    if (!allDigits(text.substr(0, point)) ||
+        (point != std::string::npos && !allDigits(text.substr(point + 1))))
+        return false;
+    return readDecimal(text, seconds) && *seconds <= kLongestRunSeconds;
 }
 
 // Digits only: no sign, no white space, nothing after.
 bool parseWholeNumber(const std::string& text, unsigned long long most, unsigned long long* number) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
+    if (text.size() > 10 || !allDigits(text)) return false;
     *number = std::stoull(text);
     return *number <= most;
 }

@@ -57,8 +57,9 @@ TEST(RunOptions, HelpAsksOnlyForTheUsage) {
     }
 }
 
-// A size is two runs of digits and an x, nothing else; a time ends within a
-// day, so a headless run always ends.
+// A size is two runs of digits and an x, nothing else; a time is digits
+// with a decimal fraction if wanted, and ends within a day, so a headless
+// run always ends.
 TEST(RunOptions, SizesAreDigitsOnlyAndTimesEndWithinADay) {
     const struct {
         std::vector<const char*> args;
@@ -76,6 +77,18 @@ TEST(RunOptions, SizesAreDigitsOnlyAndTimesEndWithinADay) {
         {{"--until", "1e308"}, false},
         {{"--until", "inf"}, false},
         {{"--until", "nan"}, false},
+        {{"--until", "0.5"}, true},
+        {{"--until", "104"}, true},
+        {{"--until", " 5"}, false},
+        {{"--until", "5 "}, false},
+        {{"--until", "+5"}, false},
+        {{"--until", "1e-400"}, false},
+        {{"--until", "1e2"}, false},
+        {{"--until", ".5"}, false},
+        {{"--until", "5."}, false},
+        {{"--until", "0x10"}, false},
+        {{"--dump-scene", "+1"}, false},
+        {{"--screenshot", " 1:a.png"}, false},
         {{"--dump-scene", "1e9"}, false},
         {{"--dump-scene-every", "0.1"}, true},
         {{"--dump-scene-every", "0"}, false},  // a dump in every frame forever: no period at all

@@ -246,18 +246,73 @@ TEST_F(StoreTest, AFileNotReadWholeThatCannotBeKeptIsNotReplaced) {
     EXPECT_EQ(tracedEvents().back(), "store-unkept");
 }
 
-// A file that is there but cannot be read (here a folder, which stops even
-// root) is said once, never replaced, and no flush claims to keep anything.
-TEST_F(StoreTest, AFileThatCannotBeReadIsNeverReplaced) {
-    std::filesystem::create_directory(path);
+// A file that is there but is no store to read: a folder (which stops
+// even root), a named pipe (which would block the game), a link to an
+// endless device or a huge sparse file (which would fill its memory, and a
+// copy beside the store the disk). Each is said once, naming the file and
+// what it is, and is not read, copied or replaced; no flush claims to keep
+// anything, and the values last while the game runs.
+struct NotAStoreCase {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* why;
+};
+
+class NotAStoreFile : public StoreTest, public ::testing::WithParamInterface<NotAStoreCase> {};
+
+TEST_P(NotAStoreFile, IsNeitherReadNorKeptNorReplaced) {
+    GetParam().make(path);
+    const std::filesystem::file_status before = std::filesystem::symlink_status(path);
+    const auto sizeBefore =
+        before.type() == std::filesystem::file_type::regular ? std::filesystem::file_size(path) : 0;
+
     restart().setInteger("level", 5);
     EXPECT_FALSE(store->flush());
     EXPECT_FALSE(store->flush());
-    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(store->getInteger("level"), 5);
+
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), before.type());
+    if (before.type() == std::filesystem::file_type::regular) {
+        EXPECT_EQ(std::filesystem::file_size(path), sizeBefore);
+    }
+    EXPECT_EQ(filesIn(assets().path()), std::vector<std::string>{"store.txt"}) << "nothing copied beside it";
     ASSERT_EQ(logLines().size(), 1u);
-    EXPECT_THAT(logLines()[0], HasSubstr(path + " cannot be read"));
+    EXPECT_THAT(logLines()[0], HasSubstr(path + " cannot be read (" + GetParam().why));
+    EXPECT_THAT(logLines()[0], HasSubstr("nothing will be kept"));
     EXPECT_THAT(tracedEvents(),
                 ElementsAre(StartsWith("log store"), "store level 5", "store-unkept", "store-unkept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAStoreFile,
+    ::testing::Values(
+        NotAStoreCase{"folder", [](const std::string& at) { std::filesystem::create_directory(at); },
+                      "it is a folder"},
+        NotAStoreCase{"namedPipe", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+                      "it is a named pipe"},
+        NotAStoreCase{"linkToDevZero",
+                      [](const std::string& at) { std::filesystem::create_symlink("/dev/zero", at); },
+                      "it is a device"},
+        NotAStoreCase{"sparse512MB",
+                      [](const std::string& at) {
+                          write(at, "pedimora-store 1\nlevel 3\n");
+                          std::filesystem::resize_file(at, 512u << 20);
+                      },
+                      "it holds 536870912 bytes, more than the 1048576"},
+        NotAStoreCase{"oneByteTooMany",
+                      [](const std::string& at) {
+                          write(at, "pedimora-store 1\nlevel 3\n" + std::string((1u << 20) - 24, '\n'));
+                      },
+                      "it holds 1048577 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bound leaves room for any real store: a file of exactly 1 MB is one.
+TEST_F(StoreTest, AStoreFileOfOneMegabyteIsRead) {
+    const std::string text = "pedimora-store 1\nlevel 3\n";
+    write(path, text + std::string((1u << 20) - text.size(), '\n'));
+    EXPECT_EQ(restart().getInteger("level"), 3);
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_TRUE(store->flush());
 }
 
 // A platform that wanted a file and got none (its folder cannot be made)

@@ -56,6 +56,10 @@ TEST(PrintableLine, EscapesEveryControlCharacterAndBrokenUtf8AndNothingElse) {
         {"next line \xc2\x85 csi \xc2\x9b", "next line \\xc2\\x85 csi \\xc2\\x9b"},
         {"lone \x9b cut \xe2\x82 overlong \xc0\xaf", "lone \\x9b cut \\xe2\\x82 overlong \\xc0\\xaf"},
         {"surrogate \xed\xa0\x80 end \xf4", "surrogate \\xed\\xa0\\x80 end \\xf4"},
+        // The line and paragraph separators end a line for JavaScript and
+        // many editors; their neighbours are ordinary punctuation.
+        {"line \xe2\x80\xa8 paragraph \xe2\x80\xa9", "line \\xe2\\x80\\xa8 paragraph \\xe2\\x80\\xa9"},
+        {"kept \xe2\x80\xa7 \xe2\x80\xaa", "kept \xe2\x80\xa7 \xe2\x80\xaa"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::printableLine(c.text), c.printable) << c.printable;
 }

@@ -8,7 +8,8 @@
 //
 // Module.pedimoraAudio.status() tells the page's script what Web Audio
 // itself is doing: the context's state, the music's source and place, the
-// effects that sound and the output's peak level.
+// effects that sound, the latest started and dropped, and the output's
+// peak level.
 
 mergeInto(LibraryManager.library, {
   $webAudio__deps: ['$FS'],
@@ -19,7 +20,13 @@ mergeInto(LibraryManager.library, {
     analyser: null,
     sounds: null,   // file -> {buffer, ready}: ready resolves to the buffer, or null
     music: null,    // {file, loop, sound, gain, source, startedAt, offset, paused, ended}
-    effects: null,  // id -> {loop, pitch, pan, gain, askedAt, source, node}
+    effects: null,  // id -> {file, loop, pitch, pan, gain, askedAt, source, node}
+    // The latest effects that started and that were dropped as late or
+    // held, [{id, file}] each: a sound of a few hundredths of a second has
+    // ended before a busy page is next looked at.
+    started: null,
+    dropped: null,
+    mostRemembered: 64,
     effectsVolume: 1,
     held: false,    // the page is hidden
     startedOnce: false,
@@ -43,6 +50,8 @@ mergeInto(LibraryManager.library, {
       this.root = root;
       this.sounds = new Map();
       this.effects = new Map();
+      this.started = [];
+      this.dropped = [];
       this.output = this.context.createGain();
       this.analyser = this.context.createAnalyser();
       this.analyser.fftSize = 2048;
@@ -190,7 +199,7 @@ mergeInto(LibraryManager.library, {
     },
 
     playEffect: function(id, file, loop, pitch, pan, gain) {
-      var effect = {loop: loop, pitch: pitch, pan: pan, gain: gain, askedAt: performance.now(), source: null, node: null};
+      var effect = {file: file, loop: loop, pitch: pitch, pan: pan, gain: gain, askedAt: performance.now(), source: null, node: null};
       this.effects.set(id, effect);
       var self = this;
       var sound = this.sound(file);
@@ -203,8 +212,10 @@ mergeInto(LibraryManager.library, {
       var late = performance.now() - effect.askedAt > this.staleMilliseconds;
       if (!effect.loop && (late || this.context.state !== 'running')) {
         this.effects.delete(id);
+        this.remember(this.dropped, id, effect);
         return;
       }
+      this.remember(this.started, id, effect);
       var self = this;
       var source = this.context.createBufferSource();
       source.buffer = buffer;
@@ -227,6 +238,11 @@ mergeInto(LibraryManager.library, {
       };
       source.start();
       effect.source = source;
+    },
+
+    remember: function(list, id, effect) {
+      list.push({id: id, file: effect.file});
+      if (list.length > this.mostRemembered) list.shift();
     },
 
     effectGain: function(effect) {
@@ -270,8 +286,12 @@ mergeInto(LibraryManager.library, {
         music: music ? {
           file: music.file, loop: music.loop, playing: music.source !== null, paused: music.paused,
           ended: music.ended, volume: music.gain.gain.value, position: this.musicPosition(music),
+          // Where the music last started or was paused: what a resume goes on from.
+          from: music.offset,
         } : null,
         effects: effects,
+        started: this.started.slice(),
+        dropped: this.dropped.slice(),
         peak: peak,
       };
     },

@@ -140,8 +140,9 @@ test('with sound allowed: no cover, and music, effects, loops, stops and the eff
         assert.equal(await page.locator('#start').isVisible(), false);
 
         await waitForOutput(page, 'effect Button.m4a 1 0');
-        await waitForAudio(page, () => window.pedimora.audioStatus().effects.some((e) => e.id === 1 && e.sounding),
-            'the .m4a button sound plays');
+        // It lasts 76 ms: what counts is that Web Audio started it.
+        await waitForAudio(page, () => window.pedimora.audioStatus().started.some((e) => e.id === 1
+            && e.file === 'Button.m4a'), 'the .m4a button sound plays');
         await waitForOutput(page, 'effect sparysound.mp3 19 1', 40_000);
         await waitForAudio(page, () => window.pedimora.audioStatus().effects.some((e) =>
             e.id === 19 && e.loop && e.sounding && Math.abs(e.gain - 0.2) < 1e-6), 'the spray loops at 0.2');

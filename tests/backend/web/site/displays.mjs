@@ -25,10 +25,52 @@ function stopper(child, what) {
     };
 }
 
-// An Xvfb on a free display that it picks itself: {display: ':N', stop()}.
-export async function startXvfb() {
+// Whether a client can open the display: xdpyinfo's answer, within 10 s.
+function displayAnswers(display) {
+    return new Promise((resolve) => {
+        const probe = spawn('xdpyinfo', ['-display', display], {stdio: 'ignore'});
+        const timer = setTimeout(() => probe.kill('SIGKILL'), 10_000);
+        probe.once('error', () => resolve(false));
+        probe.once('exit', (code) => {
+            clearTimeout(timer);
+            resolve(code === 0);
+        });
+    });
+}
+
+// An Xvfb on a free display that it picks itself, that a client has been
+// seen to open: {display: ':N', stop()}. One that does not answer is ended
+// and started once more; a browser given a display it cannot open waits
+// for ever rather than fail (WebKitWebDriver does).
+export function startXvfb() {
+    return startedOnceMore('Xvfb', startCheckedXvfb);
+}
+
+// start()'s value; when it fails, said and tried once more: a process that
+// does not come up on a busy machine mostly does the second time, and one
+// that fails twice is named with both reasons.
+export async function startedOnceMore(what, start) {
+    try {
+        return await start();
+    } catch (error) {
+        console.error(`${what} did not come up (${error.message}): starting it again`);
+        return start().catch((again) => {
+            throw new Error(`${what} did not come up twice: ${error.message}; then ${again.message}`);
+        });
+    }
+}
+
+async function startCheckedXvfb() {
+    const xvfb = await startUncheckedXvfb();
+    if (await displayAnswers(xvfb.display)) return xvfb;
+    await xvfb.stop();
+    throw new Error(`Xvfb on ${xvfb.display} named its display but does not answer on it`);
+}
+
+async function startUncheckedXvfb() {
     const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1600x24', '-nolisten', 'tcp'],
         {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+    const stop = stopper(child, 'Xvfb');
     let errors = '';
     child.stderr.on('data', (data) => { errors += data; });
     const number = await new Promise((resolve, reject) => {
@@ -39,8 +81,12 @@ export async function startXvfb() {
         });
         child.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it named its display: ${errors}`)));
         child.once('error', reject);
+        setTimeout(() => reject(new Error(`Xvfb named no display within 20 s: ${errors}`)), 20_000).unref();
+    }).catch(async (error) => {
+        await stop();
+        throw error;
     });
-    return {display: `:${number}`, stop: stopper(child, 'Xvfb')};
+    return {display: `:${number}`, stop};
 }
 
 // A PulseAudio daemon of its own with one null sink, in a folder of its

@@ -3,6 +3,7 @@
 // touch screen sends them, and reads of the page that are no gesture.
 import {chromium} from 'playwright-core';
 import {chromiumFlags, findChromium} from '../../../../tools/web/chromium.mjs';
+import {startedOnceMore} from './displays.mjs';
 import {PageTab, evaluation} from './tab.mjs';
 import {TouchScreen} from './harness.mjs';
 
@@ -46,11 +47,11 @@ class ChromiumTab extends PageTab {
 // and tabs opened only by a gesture (Playwright lets every page open tabs
 // unless told otherwise).
 export async function launch({locale, webgl1 = false} = {}) {
-    const browser = await chromium.launch({
+    const browser = await startedOnceMore('chromium', () => chromium.launch({
         executablePath: findChromium(), args: [...chromiumFlags, ...(webgl1 ? ['--disable-webgl2'] : [])],
         ignoreDefaultArgs: ['--disable-popup-blocking'],
         timeout: 60_000,
-    });
+    }));
     return {
         name: 'chromium', capabilities, lacks,
         async open(url, {width, height, scale = 1}) {

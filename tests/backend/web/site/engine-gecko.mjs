@@ -4,7 +4,7 @@
 // PulseAudio null sink as its sound device (without one Web Audio never
 // runs).
 import puppeteer from 'puppeteer-core';
-import {startPulseAudio, startXvfb} from './displays.mjs';
+import {startPulseAudio, startXvfb, startedOnceMore} from './displays.mjs';
 import {PageTab, evaluation} from './tab.mjs';
 
 export const capabilities = new Set(
@@ -55,8 +55,10 @@ class GeckoTab extends PageTab {
 }
 
 // The browser's own rules, as on a first visit: puppeteer lets pages open
-// tabs as they like unless told otherwise.
-export async function launch({locale, webgl1 = false} = {}) {
+// tabs as they like unless told otherwise. A protocol call that has not
+// answered in 60 s will not: a read of the page answers within a second on
+// a busy 2-core machine.
+async function startBrowser({locale, webgl1}) {
     const display = await startXvfb();
     const sound = await startPulseAudio().catch(async (error) => {
         await display.stop();
@@ -66,10 +68,9 @@ export async function launch({locale, webgl1 = false} = {}) {
         await sound.stop();
         await display.stop();
     };
-    let browser;
     try {
-        browser = await puppeteer.launch({
-            browser: 'firefox', executablePath: firefox, headless: true, timeout: 60_000, protocolTimeout: 300_000,
+        const browser = await puppeteer.launch({
+            browser: 'firefox', executablePath: firefox, headless: true, timeout: 60_000, protocolTimeout: 60_000,
             env: {...process.env, DISPLAY: display.display, PULSE_SERVER: sound.server},
             extraPrefsFirefox: {
                 'dom.disable_open_during_load': true,
@@ -77,10 +78,16 @@ export async function launch({locale, webgl1 = false} = {}) {
                 ...(locale ? {'intl.accept_languages': locale, 'intl.locale.requested': locale} : {}),
             },
         });
+        return {browser, stop};
     } catch (error) {
         await stop();
         throw error;
     }
+}
+
+// A browser that does not come up is named and started again, once.
+export async function launch({locale, webgl1 = false} = {}) {
+    const {browser, stop} = await startedOnceMore('gecko: firefox-esr', () => startBrowser({locale, webgl1}));
     return {
         name: 'gecko', capabilities, lacks,
         async open(url, {width, height, scale = 1}) {

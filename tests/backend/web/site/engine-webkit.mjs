@@ -6,7 +6,7 @@
 import {spawn} from 'node:child_process';
 import {createServer} from 'node:net';
 import {setTimeout as sleep} from 'node:timers/promises';
-import {startPulseAudio, startXvfb} from './displays.mjs';
+import {startPulseAudio, startXvfb, startedOnceMore} from './displays.mjs';
 import {Tab, evaluation} from './tab.mjs';
 
 export const capabilities = new Set(['multi-touch', 'audio', 'storage', 'offline']);
@@ -17,7 +17,8 @@ export const lacks = {
     'locale': "WebKitGTK's language is the C library's locale, which Debian generates only when asked (locale-gen)",
 };
 
-const miniBrowser = process.env.PEDIMORA_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+export const miniBrowser =
+    process.env.PEDIMORA_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 async function freePort() {
     const server = createServer();
@@ -27,16 +28,30 @@ async function freePort() {
     return port;
 }
 
+// How long a WebDriver call may take before it is given up, named. A read
+// of the page or an action answers within a second even on a busy 2-core
+// machine; a page load is given the browser's own page-load time; a new
+// session, 1.2 to 1.6 s on a busy 2-core machine, is given 20 s: one that
+// takes longer will not come (WebKitWebDriver waits for ever on a browser
+// that could not open its display).
+const deadlines = {call: 40_000, script: 30_000, pageLoad: 120_000, load: 130_000, session: 20_000};
+
 class WebDriver {
     constructor(base) {
         this.base = base;
     }
 
-    async call(method, route, body) {
-        const response = await fetch(`${this.base}${route}`, {
-            method, headers: {'content-type': 'application/json'},
-            body: body === undefined ? undefined : JSON.stringify(body),
-        });
+    async call(method, route, body, deadline = deadlines.call) {
+        let response;
+        try {
+            response = await fetch(`${this.base}${route}`, {
+                method, headers: {'content-type': 'application/json'},
+                body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(deadline),
+            });
+        } catch (error) {
+            const why = error.name === 'TimeoutError' ? `no answer within ${deadline} ms` : error.cause?.message ?? error;
+            throw new Error(`webkit: ${method} ${route}: ${why}`);
+        }
         const {value} = await response.json();
         if (!response.ok) throw new Error(`webkit: ${method} ${route}: ${value?.error}: ${value?.message}`);
         return value;
@@ -108,11 +123,11 @@ class WebKitTab extends Tab {
     }
 
     goto(url) {
-        return this.call('POST', '/url', {url});
+        return this.driver.call('POST', `/session/${this.session}/url`, {url}, deadlines.load);
     }
 
     reload() {
-        return this.call('POST', '/refresh', {});
+        return this.driver.call('POST', `/session/${this.session}/refresh`, {}, deadlines.load);
     }
 
     problems() {
@@ -128,7 +143,10 @@ class WebKitTab extends Tab {
     }
 }
 
-export async function launch({locale} = {}) {
+// WebKitWebDriver on a display and a sound device of its own: {driver,
+// stop(), said()}, said() being what the driver and its browsers last wrote
+// on standard error ("cannot open display", say).
+async function startDriver(locale) {
     const display = await startXvfb();
     const sound = await startPulseAudio().catch(async (error) => {
         await display.stop();
@@ -139,8 +157,13 @@ export async function launch({locale} = {}) {
     // gives en-US for one the machine has not generated (see lacks).
     const language = locale ? `${locale.replace('-', '_')}.UTF-8` : 'en_US.UTF-8';
     const child = spawn('WebKitWebDriver', [`--port=${port}`], {
-        stdio: ['ignore', 'ignore', 'inherit'],
+        stdio: ['ignore', 'ignore', 'pipe'],
         env: {...process.env, DISPLAY: display.display, PULSE_SERVER: sound.server, LANG: language},
+    });
+    let said = '';
+    child.stderr.on('data', (data) => {
+        process.stderr.write(data);
+        said = (said + data).slice(-2000);
     });
     const exited = new Promise((resolve) => child.once('exit', resolve));
     const driver = new WebDriver(`http://127.0.0.1:${port}`);
@@ -153,23 +176,48 @@ export async function launch({locale} = {}) {
         await display.stop();
     };
     for (const end = Date.now() + 30_000; ;) {
-        if (await driver.call('GET', '/status').then(() => true, () => false)) break;
+        if (await driver.call('GET', '/status', undefined, 5000).then(() => true, () => false)) break;
         if (Date.now() > end || child.exitCode !== null) {
             await stop();
-            throw new Error('webkit: WebKitWebDriver did not answer');
+            throw new Error(`webkit: WebKitWebDriver did not answer on ${display.display}: ${said.trim()}`);
         }
         await sleep(100);
     }
+    return {driver, stop, said: () => said.trim()};
+}
+
+async function newSession(driver, binary) {
+    const {sessionId} = await driver.call('POST', '/session', {capabilities: {alwaysMatch: {
+        'webkitgtk:browserOptions': {binary, args: ['--automation']},
+        'timeouts': {script: deadlines.script, pageLoad: deadlines.pageLoad},
+    }}}, deadlines.session);
+    return sessionId;
+}
+
+// A browser that does not come up is named, and its display, sound device
+// and driver started again, once. `binary` is the browser's program.
+export async function launch({locale, binary = miniBrowser} = {}) {
+    let running = await startedOnceMore('webkit: WebKitWebDriver', () => startDriver(locale));
+    const session = async () => {
+        try {
+            return await newSession(running.driver, binary);
+        } catch (error) {
+            console.error(`${error.message} (${running.said() || 'it said nothing'}): starting its display and ` +
+                'driver again');
+            await running.stop();
+            running = await startDriver(locale);
+            return newSession(running.driver, binary).catch((again) => {
+                throw new Error(`${again.message}, twice (${running.said() || 'it said nothing'})`);
+            });
+        }
+    };
     return {
         name: 'webkit', capabilities, lacks,
         // WebKitGTK has no device pixel ratio to set: the same device
         // pixels come as a window `scale` times larger at one to one.
         async open(url, {width, height, scale = 1}) {
-            const {sessionId} = await driver.call('POST', '/session', {capabilities: {alwaysMatch: {
-                'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
-            }}});
-            const tab = new WebKitTab(driver, sessionId);
-            await tab.call('POST', '/timeouts', {script: 300_000, pageLoad: 120_000});
+            const sessionId = await session();  // on a driver started again, maybe
+            const tab = new WebKitTab(running.driver, sessionId);
             const wanted = {width: width * scale, height: height * scale};
             await tab.call('POST', '/window/rect', wanted);
             const inner = await tab.evaluate(() => ({width: window.outerWidth - window.innerWidth,
@@ -179,6 +227,6 @@ export async function launch({locale} = {}) {
             await tab.goto(url);
             return tab;
         },
-        close: stop,
+        close: () => running.stop(),
     };
 }

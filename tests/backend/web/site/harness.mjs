@@ -16,6 +16,7 @@ import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 import {chromiumFlags, findChromium} from '../../../../tools/web/chromium.mjs';
 import {startStaticServer} from '../../../../tools/web/static-server.mjs';
+import {startedOnceMore} from './displays.mjs';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../..');
 export const siteDir = path.resolve(top, process.env.PEDIMORA_SITE ?? 'build/web/site');
@@ -42,22 +43,22 @@ export function siteTable(folder = siteDir) {
 // every page open tabs as it likes unless popupBlocking asks for the
 // browser's own rule.
 export async function launchBrowser({autoplay = false, popupBlocking = false, args = []} = {}) {
-    return chromium.launch({
+    return startedOnceMore('chromium', () => chromium.launch({
         executablePath: findChromium(),
         args: [...chromiumFlags, ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : []), ...args],
         ignoreDefaultArgs: popupBlocking ? ['--disable-popup-blocking'] : [],
         timeout: 60_000,
-    });
+    }));
 }
 
 // Kept between runs of the browser, for the tests of what the browser keeps.
 export async function launchPersistentBrowser(profileDir, {autoplay = false} = {}) {
-    return chromium.launchPersistentContext(profileDir, {
+    return startedOnceMore('chromium', () => chromium.launchPersistentContext(profileDir, {
         executablePath: findChromium(),
         args: [...chromiumFlags, ...(autoplay ? ['--autoplay-policy=no-user-gesture-required'] : [])],
         ...phone,
         timeout: 60_000,
-    });
+    }));
 }
 
 // A portrait tablet-like window: 384x512 CSS pixels at twice the density, a
@@ -198,6 +199,26 @@ export async function settledNode(page, name, timeout = 30_000) {
 export function centre(node) {
     const [x, y, width, height] = node.box;
     return {x: x + width / 2, y: y + height / 2};
+}
+
+// The centre of the node `name` once it has come to rest where it can be
+// touched: within the design's area, and the same in two looks 0.2 s of
+// game time apart (a button that rocks or pulses turns about its centre).
+// A button still sliding in, or still waiting to, would take a tap
+// elsewhere, and a loaded machine reads it at any moment of its way.
+export async function settledCentre(page, name) {
+    const look = async () => {
+        const node = await sceneNode(page, name);
+        assert.ok(node, `${name} is in the scene`);
+        return centre(node);
+    };
+    const touchable = ({x, y}) => x >= 0 && y >= 0 && x <= designSize.width && y <= designSize.height;
+    for (let last = await look(); ;) {
+        await waitForGameTime(page, 0.2);
+        const now = await look();
+        if (touchable(now) && Math.abs(now.x - last.x) < 0.01 && Math.abs(now.y - last.y) < 0.01) return now;
+        last = now;
+    }
 }
 
 // A place in design units (768x1024, y up) as the page's CSS pixels, worked
@@ -350,22 +371,16 @@ export async function treatFirstSpot(page, input) {
         assert.ok(node, `${name} is in the scene`);
         return centre(node);
     };
-    await input.tap(await place(await nodeCentre('playButton')));
+    await input.tap(await place(await settledCentre(page, 'playButton')));
     await waitForOutput(page, 'scene LevelScreen');
-    await input.tap(await place(await nodeCentre('legButton[1]')));
+    await input.tap(await place(await settledCentre(page, 'legButton[1]')));
     await waitForOutput(page, 'scene Level_1');
     await waitForOutput(page, 'log Tool No :1');
 
     // Where the tool rests once its tray has come in: on a busy machine the
     // tray may still be sliding when the tool is enabled.
-    let home = (await sceneNode(page, 'toolSprite[1]')).box;
-    for (let again = null; ; home = again) {
-        await waitForGameTime(page, 0.2);
-        again = (await sceneNode(page, 'toolSprite[1]')).box;
-        if (again.every((value, i) => value === home[i])) break;
-    }
-    const tool = centre({box: home});
-    if (input.beforeTreating) await input.beforeTreating(tool, home);
+    const tool = await settledCentre(page, 'toolSprite[1]');
+    if (input.beforeTreating) await input.beforeTreating(tool, (await sceneNode(page, 'toolSprite[1]')).box);
     await input.down(await place(tool));
     const nudged = {x: tool.x + 20, y: tool.y + 20};
     await input.move(await place(nudged));

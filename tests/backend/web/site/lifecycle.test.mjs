@@ -11,7 +11,7 @@
 // stop by itself.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {openGame, output, phone, siteAndBrowser, waitForOutput} from './harness.mjs';
+import {openGame, output, phone, siteAndBrowser, waitForGameTime, waitForOutput} from './harness.mjs';
 
 const site = siteAndBrowser();
 
@@ -47,13 +47,14 @@ test('hidden: game and music stop and the page is silent; shown: both go on from
     await page.waitForFunction(() => window.pedimora.audioStatus().state === 'running', null, {polling: 50});
     const shown = await status(page);
     assert.ok(shown.audio.music.playing && !shown.audio.music.paused, JSON.stringify(shown.audio.music));
-    assert.ok(Math.abs(shown.audio.music.position - hidden.audio.music.position) < 0.25,
-        `the music goes on from ${hidden.audio.music.position}, not from its beginning: ${shown.audio.music.position}`);
+    // Where the music went on from, as Web Audio was told: however long a
+    // busy machine takes to report it, it has played on from there since.
+    assert.equal(shown.audio.music.from, hidden.audio.music.position,
+        `the music goes on from where it was, not from its beginning: ${JSON.stringify(shown.audio.music)}`);
     const sinceShown = (Date.now() - shownAt) / 1000;
     assert.ok(shown.time - hidden.time < sinceShown + 0.1,
         `the game does not catch up the hidden time: ${hidden.time} -> ${shown.time} in ${sinceShown} s`);
-    await page.waitForTimeout(500);
-    assert.ok((await status(page)).time > shown.time + 0.3, 'the game goes on');
+    await waitForGameTime(page, 0.3);
 
     const trace = (await output(page)).map((line) => line.slice(line.indexOf(' ') + 1));
     assert.deepEqual(trace.filter((event) => event.startsWith('music-')), ['music-volume 0.2', 'music-pause', 'music-resume']);

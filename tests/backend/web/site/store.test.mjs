@@ -4,7 +4,7 @@
 // profile.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {launchPersistentBrowser, openGame, serveSite, temporaryFolder} from './harness.mjs';
+import {launchPersistentBrowser, openGame, serveSite, temporaryFolder, waitForOutput} from './harness.mjs';
 
 let server;
 let profile;
@@ -102,3 +102,34 @@ for (const {name, breakIt} of brokenStorages) {
         }
     });
 }
+
+// A store file far larger than any store (2 MB, as a damaged or planted
+// record could be) is neither read nor copied nor replaced: the log says so
+// once, naming it, no flush claims to keep anything, and the game plays.
+test('a store file larger than a store can be is left as it is, logged, and the game plays', async () => {
+    const ownProfile = temporaryFolder('large-store');
+    const browser = await launchPersistentBrowser(ownProfile.folder, {autoplay: true});
+    try {
+        const page = await openAndWaitForTheSave(browser);
+        const large = 2 << 20;
+        await page.evaluate((bytes) => new Promise((resolve, reject) => {
+            Module.FS.writeFile('/store/store.txt', 'pedimora-store 1\nLevelNo 7\n'.padEnd(bytes, '\n'));
+            Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+        }), large);
+        await page.reload();
+        await waitForOutput(page, 'store-unkept');
+        const game = await page.evaluate(() => ({log: window.pedimora.log, output: window.pedimora.output}));
+        const told = game.log.filter((line) => line.startsWith('store /store/store.txt'));
+        assert.equal(told.length, 1, game.log.join('\n'));
+        assert.match(told[0], /cannot be read \(it holds 2097152 bytes, more than the 1048576 a store may\).*nothing will be kept/);
+        assert.ok(!game.output.some((line) => line.endsWith(' store-flush')), 'no flush claims to keep anything');
+        assert.ok(game.output.some((line) => line.endsWith(' scene HelloWorld')));
+        assert.equal((await keptInIndexedDb(page)).length, large, 'the file is left as it was');
+        assert.deepEqual(await page.evaluate(() => Module.FS.readdir('/store').filter((name) => !name.startsWith('.'))),
+            ['store.txt'], 'nothing copied beside it');
+        assert.deepEqual(page.problems, []);
+    } finally {
+        await browser.close();
+        ownProfile.remove();
+    }
+});
