@@ -76,8 +76,9 @@ async function encodedCopy(found, acceptEncoding = '') {
         // A copy must be a file beside it, not a link to anywhere else.
         const file = found.file + extension;
         if ((await realpath(file).catch(() => null)) !== file) continue;
-        const info = await stat(file);
-        if (info.isFile()) return {file, size: info.size, encoding};
+        // A copy removed since (a site rebuilt under the server) is no copy.
+        const info = await stat(file).catch(() => null);
+        if (info?.isFile()) return {file, size: info.size, encoding};
     }
     return null;
 }

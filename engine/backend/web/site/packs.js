@@ -192,7 +192,11 @@
 
   // One try: the file's bytes, whole and checked, or an error saying why
   // not. Each piece is also handed to `sink` ({piece, end, fail}) as it comes.
-  async function fetchOnce(file, sink) {
+  // A try after the first asks at an address of its own (`?try=N`, which a
+  // static host ignores): a browser hands a fetch the page's preload of the
+  // same address while it is pending, so a preload that never answers would
+  // answer every try after it with nothing.
+  async function fetchOnce(file, sink, tried) {
     loader.arrivedBytes.set(file.key, 0);
     const controller = new AbortController();
     let givenUp = null;
@@ -206,7 +210,8 @@
     };
     try {
       deadline(answerDeadline, `no answer within ${answerDeadline / 1000} s`);
-      const response = await fetch(file.url, {credentials: 'same-origin', signal: controller.signal});
+      const url = tried === 0 ? file.url : `${file.url}?try=${tried}`;
+      const response = await fetch(url, {credentials: 'same-origin', signal: controller.signal});
       if (!response.ok) throw new Error(`HTTP ${response.status}`);
       const bytes = new Uint8Array(file.bytes);
       let length = 0;
@@ -260,7 +265,7 @@
     const arrived = (async () => {
       for (let failures = 0; ; ++failures) {
         try {
-          const bytes = await fetchOnce(file, sink());
+          const bytes = await fetchOnce(file, sink(), failures);
           firstTryEnded();
           if (failures >= troubleAfter) trouble(file, false);
           return bytes;

@@ -21,7 +21,7 @@ import {startStaticServer} from '../../../../tools/web/static-server.mjs';
 const tablet = {width: 384, height: 512, scale: 2};
 const table = siteTable();
 const packNamed = (name) => table.packs.find((pack) => pack.name === name);
-const preloaded = [table.program.wasm, table.program.script];
+const preloaded = [table.program.wasm, table.program.script, table.packs[0].url];
 const languageNamed = (code) => table.languages.find((language) => language.code === code);
 const pageLog = (tab) => tab.evaluate(() => window.pedimora.log.filter((line) => line.startsWith('page: ')));
 // offlineReady, polled: one wait that names itself if the worker never
@@ -70,7 +70,7 @@ export function networkTestsOn(name) {
     engineTest(offers, 'a request that stalls or never answers is asked again, and the packs behind it go on',
         {timeout: 300_000}, async () => {
             const server = await serveWith({
-                [packNamed('home').url]: ['silent'], [table.program.wasm]: asPreloaded(table.program.wasm, ['stall']),
+                [packNamed('home').url]: asPreloaded(packNamed('home').url, ['silent']), [table.program.wasm]: asPreloaded(table.program.wasm, ['stall']),
                 [table.program.script]: asPreloaded(table.program.script, ['stall']), [packNamed('legs').url]: ['stall'],
             });
             const query = 'trace=1&size=768x1024&headless=1&until=12&replay=replays/whole_game_leg2.replay';
