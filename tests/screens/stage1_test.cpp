@@ -11,22 +11,27 @@ using namespace engine;
 
 namespace {
 
+// Stage 1 of leg 1 once the parade is over and the injection, enabled,
+// rests in the work position.
+Level_1* stageWithTheFirstToolEnabled(ScreenHarness& game) {
+    LegNo = 1;
+    game.run(Level_1::createScene());
+    game.step(stage::firstToolEnabled(stage::level1::kToolCount) + 0.3);
+    return game.screen<Level_1>();
+}
+
+// The finger's place (design units) that puts tool k's probe on spot n's target.
+Vec2 fingerOnSpot(ScreenHarness& game, const Level_1& stage, int k, int n) {
+    return game.designPosition(stage.spotTarget[n]) - stage::level1::kTools[k].probeOffset;
+}
+
 class Stage1 : public ScreenTest {
 protected:
-    void SetUp() override {
-        LegNo = 1;
-        game.run(Level_1::createScene());
-        stage = game.screen<Level_1>();
-        // The parade is over and the injection, enabled, rests in the work position.
-        game.step(stage::firstToolEnabled(stage::level1::kToolCount) + 0.3);
-    }
+    void SetUp() override { stage = stageWithTheFirstToolEnabled(game); }
 
     // Touches tool k where it is now.
     void pick(int k) { game.touchDownOn(stage->toolSprite[k]); }
-    // The finger's place (design units) that puts tool k's probe on spot n's target.
-    Vec2 onSpot(int k, int n) {
-        return game.designPosition(stage->spotTarget[n]) - stage::level1::kTools[k].probeOffset;
-    }
+    Vec2 onSpot(int k, int n) { return fingerOnSpot(game, *stage, k, n); }
     // Moves the held tool k over spot n `moves` times, a little back and
     // forth, one move a frame as a 60 Hz screen reports them.
     void rub(int k, int n, int moves) {
@@ -278,12 +283,7 @@ namespace {
 // so every rubbing tool takes as long as at 60 Hz, within a frame or two.
 class Stage1AtRefreshRate : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override {
-        LegNo = 1;
-        game.run(Level_1::createScene());
-        stage = game.screen<Level_1>();
-        game.step(stage::firstToolEnabled(stage::level1::kToolCount) + 0.3);
-    }
+    void SetUp() override { stage = stageWithTheFirstToolEnabled(game); }
 
     // Rubs spot n with the held tool k as the screen reports the finger,
     // until the spot is finished; returns the seconds from the first move.
@@ -291,7 +291,7 @@ protected:
         const int hertz = GetParam();
         const int movesAFrame = hertz > 60 ? hertz / 60 : 1;
         const int framesAMove = hertz < 60 ? 60 / hertz : 1;
-        const Vec2 at = game.designPosition(stage->spotTarget[n]) - stage::level1::kTools[k].probeOffset;
+        const Vec2 at = fingerOnSpot(game, *stage, k, n);
         const double start = game.director().time();
         for (int move = 0; stage->toolDrag[k] && move < 2000; ++move) {
             if (move > 0 && move % movesAFrame == 0) game.stepFrames(framesAMove);
