@@ -82,6 +82,10 @@ export function siteAndBrowser() {
 
 export const phone = {hasTouch: true, viewport: {width: 384, height: 512}, deviceScaleFactor: 2};
 
+// Playwright's route for a file of the site whatever the address's query:
+// the page asks again for a file at FILE?try=N (packs.js).
+export const siteFile = (file) => (url) => url.pathname.endsWith(`/${file}`);
+
 export function temporaryFolder(name) {
     const folder = mkdtempSync(path.join(tmpdir(), `pedimora-${name}-`));
     return {folder, remove: () => rmSync(folder, {recursive: true, force: true})};

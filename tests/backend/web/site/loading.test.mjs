@@ -12,8 +12,8 @@ import {startStaticServer} from '../../../../tools/web/static-server.mjs';
 import {startFaultyServer} from './faulty-server.mjs';
 import {
     TouchScreen, assembleSite, centre, designToPage, launchBrowser, launchPersistentBrowser, openGame, phone, readQuietly,
-    replaysDir, runNative, sceneNode, settledNode, siteAndBrowser, siteDir, siteTable, temporaryFolder, waitForExit,
-    waitForOutput, waitUntil, withoutWaits,
+    replaysDir, runNative, sceneNode, settledNode, siteAndBrowser, siteDir, siteFile, siteTable, temporaryFolder,
+    waitForExit, waitForOutput, waitUntil, withoutWaits,
 } from './harness.mjs';
 import {phoneProfile} from '../../../../tools/web/phone-profile.mjs';
 
@@ -26,7 +26,7 @@ const packNamed = (name) => table.packs.find((pack) => pack.name === name);
 async function holdPack(context, name) {
     let release;
     const released = new Promise((resolve) => { release = resolve; });
-    await context.route(`**/${packNamed(name).url}`, async (route) => {
+    await context.route(siteFile(packNamed(name).url), async (route) => {
         await released;
         await route.continue();
     });
@@ -128,7 +128,7 @@ test('a pack that is refused, cut short or damaged is fetched again, and the gam
     let tries = 0;
     let release;
     const released = new Promise((resolve) => { release = resolve; });
-    await context.route(`**/${legs.url}`, async (route) => {
+    await context.route(siteFile(legs.url), async (route) => {
         const fault = faults[tries++];
         if (fault) return route.fulfill({...fault, contentType: 'application/octet-stream'});
         await released;

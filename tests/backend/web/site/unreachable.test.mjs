@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import path from 'node:path';
 import {test} from 'node:test';
-import {openGame, phone, siteAndBrowser, siteDir, siteTable} from './harness.mjs';
+import {openGame, phone, siteAndBrowser, siteDir, siteFile, siteTable} from './harness.mjs';
 
 const site = siteAndBrowser();
 
@@ -25,7 +25,7 @@ const files = [
 for (const {file, programStops = false} of files) {
     test(`an unreachable ${file} shows the problem box, naming it`, async () => {
         const context = await site.browser.newContext(phone);
-        await context.route(`**/${file}`, (route) => route.abort('internetdisconnected'));
+        await context.route(siteFile(file), (route) => route.abort('internetdisconnected'));
         const page = await openGame(context, site.server.url, {}, {waitFor: null});
         await page.waitForFunction(() => !document.getElementById('problem').hidden, null, {timeout: 30_000});
         const told = await page.evaluate(() => document.getElementById('problem').textContent);
