@@ -52,6 +52,8 @@
 //   onProgress, onLog      set by page.js
 //   onTrouble(text)        set by page.js: what the problem box says of the
 //                          files that keep failing, null once none does
+//   told                   {log, trouble}: the lines logged and the trouble
+//                          told before page.js set its own, for it to tell
 'use strict';
 (function() {
   const table = JSON.parse(document.getElementById('site-table').textContent);
@@ -117,8 +119,11 @@
     words,
     option,
     onProgress: () => {},
-    onLog: () => {},
-    onTrouble: () => {},
+    // Until page.js listens (a preloaded file may fail before it runs), what
+    // there was to tell is kept for it.
+    told: {log: [], trouble: null},
+    onLog: (line) => loader.told.log.push(line),
+    onTrouble: (text) => { loader.told.trouble = text; },
     arrivedBytes: new Map(),  // pack name, 'wasm' or 'script' -> bytes arrived of its latest try
     lastByteAt: performance.now(),
   };

@@ -110,6 +110,8 @@
     if (text) showProblem(text);
     else problem.hidden = true;
   };
+  packs.told.log.forEach(keepLog);
+  if (packs.told.trouble) packs.onTrouble(packs.told.trouble);
 
   // --- The waiting screen on a slow link ------------------------------------
   // After a few seconds without a byte the player is told that the page has
