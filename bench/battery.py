@@ -25,7 +25,8 @@ measures, and prints as one table with each figure's floor and goal:
   draw          our draw of frame_bench's busy frame against raw
                 SDL_RenderGeometry of the same quads by a plain program
                 (medians of the CPU time of repetitions in random order)
-  assets        the asset build from scratch (configure not counted)
+  assets        the asset build from scratch (configure not counted), and
+                again with nothing changed
 
 Times are medians of runs that interleave the game and its floor, so a
 machine shared with other work slows both alike; the load average is
@@ -261,13 +262,19 @@ def asset_build(table):
     try:
         subprocess.run(["cmake", "-S", SOURCE, "-B", folder, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                         "-DPEDIMORA_TESTS=OFF"], stdout=subprocess.DEVNULL, check=True)
-        start = time.perf_counter()
-        subprocess.run(["cmake", "--build", folder, "--target", "assets", "-j8"], stdout=subprocess.DEVNULL,
-                       check=True)
-        seconds = time.perf_counter() - start
+        def build():
+            start = time.perf_counter()
+            subprocess.run(["cmake", "--build", folder, "--target", "assets", "-j8"], stdout=subprocess.DEVNULL,
+                           check=True)
+            return time.perf_counter() - start
+
+        from_scratch = build()
+        # The second build finds every picture, sound and word as drawn.
+        again = build()
     finally:
         shutil.rmtree(folder)
-    table.add("asset build from scratch", "%.1f s" % seconds, "-", "<= 3 s", seconds <= 3)
+    table.add("asset build from scratch", "%.1f s" % from_scratch, "-", "<= 3 s", from_scratch <= 3)
+    table.add("asset build again, nothing changed", "%.2f s" % again, "-", "<= 0.5 s", again <= 0.5)
 
 
 def main():
