@@ -10,10 +10,12 @@
 //
 // A backdrop reaches into the bars past the edges of the game's area that
 // its picture has reached: a scene moving in brings its bars with it, and
-// the one it covers keeps its own on the side the new one has not reached. The darkenings (a fade through
-// black) darken the bars as they darken the game's area. Nothing else reaches the bars: a renderer draws the
-// game's list within the game's area alone, and what shows in the bars is never touched (a touch there stays
-// a point outside the visible area, as it ever was).
+// the one it covers keeps its own on the side the new one has not reached.
+// The darkenings (a fade through black) darken the bars as they darken the
+// game's area. Nothing else reaches the bars: a renderer draws the game's
+// list within the game's area alone, and what shows in the bars is never
+// touched (a touch there stays a point outside the visible area, as it
+// ever was).
 //
 // Pure arithmetic on draw lists, the same for every renderer and for --stats.
 #pragma once

@@ -2,9 +2,10 @@
 //
 // The browser gives the game a canvas of any shape; the game keeps its own
 // visible size (its points) and is drawn as large as fits, centred, with
-// black bars on the two sides that are left over, as the desktop window
-// does. The fit is made in the canvas's device pixels, so the picture is
-// drawn at the screen's own resolution, not stretched from a smaller one.
+// bars on the two sides that are left over (showing the scene's backdrop,
+// engine/letterbox_bars.h), as the desktop window does. The fit is made in
+// the canvas's device pixels, so the picture is drawn at the screen's own
+// resolution, not stretched from a smaller one.
 //
 // Pure arithmetic, no browser in here: the renderer takes its viewport from
 // it and the input turns the page's touch places back into points with it;
